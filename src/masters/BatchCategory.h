@@ -10,8 +10,11 @@
 // the purchase lines and opening batches naming its code and batch number,
 // or the production voucher whose number it carries. Of the categories that
 // hold the code in ItemInfo, the first (in order) that one of them names
-// takes the batch; a batch none of them names (written by hand, or its
-// purchase line removed) belongs to the first category that holds the code.
+// takes the batch. A batch none of them names (written by hand, or its
+// purchase line removed) belongs to the first category its stock was
+// counted under (a stock correction), so that what a count added stays
+// where it was counted once the line that brought the batch in has gone;
+// a batch never counted belongs to the first category that holds the code.
 // So every batch of an item code held in ItemInfo counts in exactly one
 // category, and an item's stock in a category is the sum of the batches
 // that belong to it.
@@ -31,6 +34,9 @@ inline QString of(const QString &alias)
                " AND bo.Category = bi.Category AND bo.BatchNo = %1BatchNo)"
                " OR EXISTS (SELECT 1 FROM ProductionDetails bd WHERE bd.PCode = %1BatchNo"
                " AND bd.ItemCode = %1ItemCode AND bd.Category = bi.Category))),"
+               " (SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
+               " AND EXISTS (SELECT 1 FROM StockMovement bm WHERE bm.ItemCode = %1ItemCode"
+               " AND bm.Category = bi.Category AND bm.BatchNo = %1BatchNo)),"
                " (SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode))")
         .arg(a);
 }

@@ -82,6 +82,25 @@ bool moveBoth(Save &save, const QString &category, const QString &itemCode,
 
 } // namespace
 
+bool dropEmptyBatch(Save &save, const QString &itemCode, const QString &batchNo)
+{
+    return save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ?1 AND BatchNo = ?2"
+                                    " AND abs(Quantity) < 0.000001 AND ")
+                         + GodownRows::isBatchRow()
+                         + QStringLiteral(
+                             " AND NOT EXISTS (SELECT 1 FROM SaleItems"
+                             "  WHERE ItemCode = ?1 AND BatchNo = ?2)"
+                             " AND NOT EXISTS (SELECT 1 FROM Cust_Replacement"
+                             "  WHERE ItemCode = ?1 AND BatchNo = ?2)"
+                             " AND NOT EXISTS (SELECT 1 FROM PurchaseItems"
+                             "  WHERE ItemCode = ?1 AND BatchNo = ?2)"
+                             " AND NOT EXISTS (SELECT 1 FROM Comp_Replacement"
+                             "  WHERE ItemCode = ?1 AND Batch = ?2)"
+                             " AND NOT EXISTS (SELECT 1 FROM OpeningStock"
+                             "  WHERE ItemCode = ?1 AND BatchNo = ?2)"),
+                     {trimBlanks(itemCode), trimBlanks(batchNo)});
+}
+
 std::optional<ActionResult> takeBackRefusal(Database &db, const QString &category,
                                             const QString &itemCode, const QString &batchNo,
                                             double quantity)

@@ -39,6 +39,11 @@ bool move(Save &save, const QString &category, const QString &itemCode, const QS
 bool takeBack(Save &save, const QString &category, const QString &itemCode,
               const QString &batchNo, double quantity);
 
+// Takes away the batch row of the item code and batch where it holds no
+// stock and no line of a bill, a purchase, a return or an opening names the
+// batch: a line keeps its batch to be read back, returned and reported.
+bool dropEmptyBatch(Save &save, const QString &itemCode, const QString &batchNo);
+
 // What takeBack refuses of taking `quantity` (below 0) out of the batch as it
 // stands, read before anything is written so a window can say it before its
 // questions; a failed read as a failure. None when the move may go.

@@ -525,15 +525,13 @@ ActionResult Production::reverse(const LineKey &key)
     }
     if (!save.exec(QStringLiteral("DELETE") + kLineTakings, lineKey))
         return save.failed();
+    // A batch the reversal emptied goes with its line, unless a bill or a
+    // return still names it.
     if (!addToGodown(save, godown, category, product, -made)
         || !moveProductBatch(save, key.voucher, category, product, -made, QString())
-        // A batch the reversal emptied goes with its line.
-        || !save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
-                                     " AND abs(Quantity) < 0.000001 AND ")
-                          + GodownRows::isBatchRow(),
-                      {product, BatchCategory::productionBatch(key.voucher)})
         || !save.exec(QStringLiteral("DELETE FROM ProductionDetails WHERE rowid = ?"),
-                      {line.value(0)}))
+                      {line.value(0)})
+        || !StockMoves::dropEmptyBatch(save, product, BatchCategory::productionBatch(key.voucher)))
         return save.failed();
     return save.commit(QString(), QStringLiteral("CmbProduct"));
 }

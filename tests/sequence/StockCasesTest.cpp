@@ -8,6 +8,7 @@
 #include "purchasing/PurchaseBillStore.h"
 #include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
+#include "wholesale/SaleReturnStore.h"
 #include "support/BooksCheck.h"
 
 namespace {
@@ -39,6 +40,17 @@ public:
         return db().scalar("SELECT Quantity FROM ItemInfo WHERE Category = ? AND ItemCode = ?",
                            {category, code})
             .toDouble();
+    }
+    // The only line of the purchase removed, as the purchase window removes it.
+    ActionResult deleteOnlyLine(qint64 purchase)
+    {
+        PurchaseBillStore store(db());
+        const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(purchase);
+        EXPECT_TRUE(opened.ok() && opened->lines.size() == 1);
+        PurchaseHeader header = opened->header;
+        PurchaseLine line;
+        EXPECT_TRUE(*store.pickLine(header, opened->lines.front(), line));
+        return store.deleteLine(header, line, shop.yes);
     }
     double batch(const QString &code, const QString &batchNo)
     {
@@ -85,15 +97,6 @@ TEST_F(StockCasesTest, APurchaseDeletedAfterASaleFromItsBatch)
     const qint64 pid = buy("TAB", "P500", "B1", 40);
     const qint64 untouched = buy("TAB", "P500", "B2", 5);
     const SaleBill bill = sell({{"TAB", "B1", "20"}});
-    PurchaseBillStore store(db());
-    const auto deleteOnlyLine = [&](qint64 purchase) {
-        const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(purchase);
-        EXPECT_TRUE(opened.ok() && opened->lines.size() == 1);
-        PurchaseHeader header = opened->header;
-        PurchaseLine line;
-        EXPECT_TRUE(*store.pickLine(header, opened->lines.front(), line));
-        return store.deleteLine(header, line, shop.yes);
-    };
 
     // Its batch sold 2 packs: taking the 40 out again would leave it at -2.
     const ActionResult refused = deleteOnlyLine(pid);
@@ -114,6 +117,54 @@ TEST_F(StockCasesTest, APurchaseDeletedAfterASaleFromItsBatch)
                           {untouched})
                   .toInt(),
               0);
+    expectBooksBalance(db());
+}
+
+// One code in two categories: a batch that no purchase names any more would
+// count under CAP, the first of them, had its count not been made under TAB.
+TEST_F(StockCasesTest, APurchaseLineRemovedAfterItsBatchWasCountedUp)
+{
+    buy("CAP", "X1", "C1", 4);
+    const qint64 pid = buy("TAB", "X1", "T1", 10);
+    ASSERT_TRUE(StockCorrection(db()).apply("X1", "T1", "11").done);
+    EXPECT_EQ(stock("TAB", "X1"), 11);
+
+    // The line's 10 go back; the one the count found stays with the tablets.
+    ASSERT_TRUE(deleteOnlyLine(pid).done);
+    EXPECT_EQ(batch("X1", "T1"), 1);
+    EXPECT_EQ(stock("TAB", "X1"), 1);
+    EXPECT_EQ(stock("CAP", "X1"), 4);
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(db());
+}
+
+// The bill and the return that name the batch a voucher made keep it, emptied,
+// when the voucher is reversed.
+TEST_F(StockCasesTest, AProductionReversedAfterItsBatchWasSoldAndReturned)
+{
+    buy("TAB", "P500", "B1", 100);
+    buy("SYP", "C20", "S1", 50);
+    Production production(db());
+    ASSERT_TRUE(production.save({Sequence::kWorks, "1", "OWN", "F1", 10, today}, shop.yes).done);
+    const SaleBill bill = sell({{"OWN", "1", "2"}});
+    SaleReturnStore returns(db());
+    const Loaded<std::optional<SaleReturnBill>> sold = returns.bill(bill.issueSlip);
+    const Loaded<std::vector<SoldLine>> lines = returns.soldLines(bill.issueSlip);
+    ASSERT_TRUE(sold.ok() && sold->has_value() && lines.ok() && lines->size() == 1);
+    SaleReturnEntry entry;
+    entry.bill = **sold;
+    entry.date = today;
+    entry.pick(lines->front());
+    entry.setQuantity(2);
+    SaleReturnStore::calculate(entry);
+    ASSERT_TRUE(returns.makeReturn(entry, shop.yes).done);
+    EXPECT_EQ(batch("F1", "1"), 10);
+
+    ASSERT_TRUE(production.reverse({1, "OWN", "F1"}).done);
+    EXPECT_EQ(stock("OWN", "F1"), 0);
+    EXPECT_EQ(shop.column("SELECT Quantity FROM LocationItem WHERE ItemCode = 'F1'"
+                          " AND BatchNo = '1'"),
+              QStringList{"0"});
     expectBooksBalance(db());
 }
 
