@@ -150,25 +150,28 @@ INSTANTIATE_TEST_SUITE_P(Options, StockRegisterResetSequenceTest, ::testing::Val
 // A generated shop, each item's register adding up after every step, then
 // one reset's option or deletion: every item's register still reaches its
 // batches, which stand as they stood, and goes on doing so as the shop
-// trades on.
+// trades on. TESSELIN_SEQUENCE_SEEDS runs other seeds.
 TEST_P(StockRegisterResetSequenceTest, EveryItemsRegisterHoldsThroughTheReset)
 {
-    const Steps steps = tradingSteps();
-    Sequence shop(91);
-    ASSERT_TRUE(registersHold(shop, steps, 60));
-    const std::map<QString, QString> closing = closings(shop);
+    for (const quint32 seed : seedsFrom("TESSELIN_SEQUENCE_SEEDS", {91})) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        const Steps steps = tradingSteps();
+        Sequence shop(seed);
+        ASSERT_TRUE(registersHold(shop, steps, 60));
+        const std::map<QString, QString> closing = closings(shop);
 
-    const ActionResult reset = GetParam().reset(shop);
-    ASSERT_TRUE(reset.done) << reset.message().toStdString();
-    EXPECT_EQ(registerFaults(shop), QStringList());
-    if (GetParam().keepsItems) {
-        EXPECT_EQ(closings(shop), closing);
-    }
-    expectBooksBalance(shop.db());
-    ASSERT_FALSE(::testing::Test::HasFailure());
+        const ActionResult reset = GetParam().reset(shop);
+        ASSERT_TRUE(reset.done) << reset.message().toStdString();
+        EXPECT_EQ(registerFaults(shop), QStringList());
+        if (GetParam().keepsItems) {
+            EXPECT_EQ(closings(shop), closing);
+        }
+        expectBooksBalance(shop.db());
+        ASSERT_FALSE(::testing::Test::HasFailure());
 
-    if (GetParam().tradesOn) {
-        ASSERT_TRUE(registersHold(shop, steps, 20));
+        if (GetParam().tradesOn) {
+            ASSERT_TRUE(registersHold(shop, steps, 20));
+        }
     }
 }
 
@@ -186,18 +189,22 @@ INSTANTIATE_TEST_SUITE_P(Seeds, OpenedAlikeMergeTest, ::testing::Values(93u, 95u
 // trading apart, the other merged into the open one: every figure of the
 // open shop (each register, each godown, each party report) is the sum of
 // both shops', every register adds up, and a second merge changes nothing.
+// TESSELIN_SEQUENCE_SEEDS runs other seeds (the other shop's the next one).
 TEST_P(OpenedAlikeMergeTest, BothShopsOpeningStockComesIn)
 {
-    const Steps steps = tradingSteps();
-    Sequence open(GetParam());
-    Sequence other(GetParam() + 1, QStringLiteral(" (B)"));
-    for (Sequence *shop : {&open, &other}) {
-        SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
-        addBank(*shop);
-        for (const Sequence::Item &item : Sequence::items())
-            openingBatch(*shop, item.category, item.code, item.category + QStringLiteral("-OPEN"),
-                         40);
-        ASSERT_TRUE(registersHold(*shop, steps, 60));
+    for (const quint32 seed : seedsFrom("TESSELIN_SEQUENCE_SEEDS", {GetParam()})) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        const Steps steps = tradingSteps();
+        Sequence open(seed);
+        Sequence other(seed + 1, QStringLiteral(" (B)"));
+        for (Sequence *shop : {&open, &other}) {
+            SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
+            addBank(*shop);
+            for (const Sequence::Item &item : Sequence::items())
+                openingBatch(*shop, item.category, item.code,
+                             item.category + QStringLiteral("-OPEN"), 40);
+            ASSERT_TRUE(registersHold(*shop, steps, 60));
+        }
+        expectMergeAddsUp(open, other);
     }
-    expectMergeAddsUp(open, other);
 }
