@@ -16,7 +16,7 @@ namespace {
 // stood, BooksSteps.cpp), and each item's stock register adds up, a reset's
 // deleted documents carried into its opening. Every step is taken.
 // TESSELIN_SEQUENCE_SEEDS ("1000-1019") runs other seeds in place of the
-// build's.
+// build's, TESSELIN_SEQUENCE_STEPS more steps.
 TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
 {
     Steps steps;
@@ -30,7 +30,8 @@ TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
         SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
         Sequence shop(seed);
         std::map<QString, int> taken;
-        for (int i = 0; i < 250; ++i) {
+        const int count = stepsFrom("TESSELIN_SEQUENCE_STEPS", 250);
+        for (int i = 0; i < count; ++i) {
             const Step &step = drawStep(shop, steps);
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step.name).toStdString());
             if (step.run(shop))

@@ -11,7 +11,8 @@ namespace {
 // A few hundred steps of every kind of document and stock change, drawn from
 // a fixed seed, each through the services the windows call; the books check
 // and each item's stock register hold after every one of them, and every
-// step was taken. TESSELIN_SEQUENCE_SEEDS runs other seeds.
+// step was taken. TESSELIN_SEQUENCE_SEEDS runs other seeds,
+// TESSELIN_SEQUENCE_STEPS more steps.
 TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
 {
     Steps steps;
@@ -22,8 +23,8 @@ TEST(GeneratedSequenceTest, TheBooksHoldAfterEveryStep)
         SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
         Sequence shop(seed);
         std::map<QString, int> taken;
-        constexpr int kSteps = 300;
-        for (int i = 0; i < kSteps; ++i) {
+        const int count = stepsFrom("TESSELIN_SEQUENCE_STEPS", 300);
+        for (int i = 0; i < count; ++i) {
             const Step *step = &drawStep(shop, steps);
             SCOPED_TRACE(QStringLiteral("step %1: %2").arg(i).arg(step->name).toStdString());
             if (step->run(shop))

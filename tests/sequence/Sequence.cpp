@@ -81,6 +81,12 @@ QList<quint32> seedsFrom(const char *variable, const QList<quint32> &fixed)
     return found;
 }
 
+int stepsFrom(const char *variable, int fixed)
+{
+    const int given = qEnvironmentVariableIntValue(variable);
+    return given > 0 ? given : fixed;
+}
+
 std::vector<QVariantList> Sequence::read(const QString &sql, const QVariantList &values)
 {
     const Rows found = db().select(sql, values);

@@ -108,6 +108,9 @@ const Step &drawStep(Sequence &shop, const Steps &steps);
 // "1-20" or "3,7,9" (a longer run, looking for the next fault), else
 // `fixed`, the ones every build runs.
 QList<quint32> seedsFrom(const char *variable, const QList<quint32> &fixed);
+// How many steps a seed runs: `variable` in the environment where it names
+// more than none, else `fixed`.
+int stepsFrom(const char *variable, int fixed);
 
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
