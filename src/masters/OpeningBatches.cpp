@@ -1,5 +1,6 @@
 #include "masters/OpeningBatches.h"
 #include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
 
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
@@ -75,21 +76,26 @@ ActionResult OpeningBatches::add(const Entry &entry)
         return *refusal;
 
     Save save(m_db, QStringLiteral("The batch could not be saved."));
-    if (!save.exec(QStringLiteral("DELETE FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
-                                  " AND ")
-                       + GodownRows::isBatchRow(),
-                   {itemCode, batchNo})
-        || !save.exec(QStringLiteral("DELETE FROM OpeningStock"
-                                     " WHERE BatchNo = ? AND ItemCode = ? AND Category = ?"),
-                      {batchNo, itemCode, category}))
+    const QString batchRows = QStringLiteral(" WHERE ItemCode = ? AND BatchNo = ? AND ")
+        + GodownRows::isBatchRow();
+    if (!save.exec(QStringLiteral("DELETE FROM OpeningStock"
+                                  " WHERE BatchNo = ? AND ItemCode = ? AND Category = ?"),
+                   {batchNo, itemCode, category}))
         return save.failed();
-    if (quantity > 0
-        && (!save.exec(Schema::insertStatement(QStringLiteral("LocationItem")),
-                       {expiry, batchNo, itemCode, quantity})
+    if (quantity > 0) {
+        if (!save.exec(QStringLiteral("DELETE FROM LocationItem") + batchRows, {itemCode, batchNo})
+            || !save.exec(Schema::insertStatement(QStringLiteral("LocationItem")),
+                          {expiry, batchNo, itemCode, quantity})
             || !save.exec(Schema::insertStatement(QStringLiteral("OpeningStock")),
                           {batchNo, category, itemCode, quantity,
-                           NumberRanges::counted(entry.purchaseRate), expiry})))
+                           NumberRanges::counted(entry.purchaseRate), expiry}))
+            return save.failed();
+    } else if (!save.exec(QStringLiteral("UPDATE LocationItem SET Quantity = 0") + batchRows,
+                          {itemCode, batchNo})
+               || !StockMoves::dropEmptyBatch(save, itemCode, batchNo)) {
+        // At 0 the batch's row goes, unless a document names it.
         return save.failed();
+    }
     return save.commit();
 }
 

@@ -53,6 +53,14 @@ TEST_F(OpeningBatchesTest, BatchesAreKeptTwiceAndMustAddUpToTheQuantity)
     add("B1", "0");
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM LocationItem")), QStringList{"B2"});
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM OpeningStock")), QStringList{"B2"});
+
+    // A batch a bill has sold from keeps its row, emptied: the bill names it.
+    exec(QStringLiteral("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, BatchNo, Quantity)"
+                        " VALUES (1, 'IT101', 'TAB', 'B2', 1)"));
+    add("B2", "0");
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem")),
+              QStringList{"B2|0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM OpeningStock")), QStringList());
 }
 
 TEST_F(OpeningBatchesTest, AQuantityOrRateOutsideItsRangeTakesNoBatchAway)
