@@ -184,36 +184,40 @@ struct Counts
 
 // Two shops generated apart (their own slips, numbers and parties) merged:
 // every document of both is there, whole, and the books hold; merged again,
-// nothing comes in twice.
+// nothing comes in twice. TESSELIN_SEQUENCE_SEEDS runs other seeds (the
+// other shop's the next one).
 TEST(MergeSequenceTest, MergingTwoGeneratedShopsLosesNoDocument)
 {
-    const Steps steps = everyStep();
-    Sequence open(71);
-    Sequence other(72, QStringLiteral(" (B)"));
-    ASSERT_TRUE(runSteps(open, steps, 100, 2, false));
-    ASSERT_TRUE(runSteps(other, steps, 100, 2, false));
-    for (Sequence *shop : {&open, &other}) {
-        SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
-        expectBooksBalance(shop->db());
+    for (const quint32 seed : seedsFrom("TESSELIN_SEQUENCE_SEEDS", {71})) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        const Steps steps = everyStep();
+        Sequence open(seed);
+        Sequence other(seed + 1, QStringLiteral(" (B)"));
+        ASSERT_TRUE(runSteps(open, steps, 100, 2, false));
+        ASSERT_TRUE(runSteps(other, steps, 100, 2, false));
+        for (Sequence *shop : {&open, &other}) {
+            SCOPED_TRACE(shop == &open ? "the open shop" : "the other shop");
+            expectBooksBalance(shop->db());
+        }
+        const Counts mine = Counts::of(open.db());
+        const Counts theirs = Counts::of(other.db());
+        ASSERT_GT(theirs.bills, 0);
+
+        QTemporaryDir folder;
+        auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
+        ASSERT_TRUE(file);
+        const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
+        ASSERT_TRUE(merged.ok()) << merged.message().toStdString();
+        QList<qint64> sum;
+        for (int i = 0; i < mine.list().size(); ++i)
+            sum << mine.list().at(i) + theirs.list().at(i);
+        EXPECT_EQ(Counts::of(open.db()).list(), sum) << merged->text().toStdString();
+        expectBooksBalance(open.db());
+
+        const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
+        ASSERT_TRUE(again.ok()) << again.message().toStdString();
+        EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+        EXPECT_EQ(Counts::of(open.db()).list(), sum);
+        expectBooksBalance(open.db());
     }
-    const Counts mine = Counts::of(open.db());
-    const Counts theirs = Counts::of(other.db());
-    ASSERT_GT(theirs.bills, 0);
-
-    QTemporaryDir folder;
-    auto file = mergeFileOf(other, folder.filePath(QStringLiteral("Other.mdb")));
-    ASSERT_TRUE(file);
-    const Loaded<MergeReport> merged = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(merged.ok()) << merged.message().toStdString();
-    QList<qint64> sum;
-    for (int i = 0; i < mine.list().size(); ++i)
-        sum << mine.list().at(i) + theirs.list().at(i);
-    EXPECT_EQ(Counts::of(open.db()).list(), sum) << merged->text().toStdString();
-    expectBooksBalance(open.db());
-
-    const Loaded<MergeReport> again = DatabaseMerge::run(open.db(), *file, {});
-    ASSERT_TRUE(again.ok()) << again.message().toStdString();
-    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
-    EXPECT_EQ(Counts::of(open.db()).list(), sum);
-    expectBooksBalance(open.db());
 }
