@@ -22,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -163,26 +164,55 @@ public:
                    == SQLITE_OK
             && !m_check->holds(page.constData(), number);
     }
-    // Waits until every page written is checked, or one failed.
+    // Waits until every page written is checked, or one failed; a page
+    // that failed unwritten fails the copy where the database uses it.
     Checked finish()
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] {
             return m_found.refused() || (m_keyed && (!m_found.checked || m_checked == m_written));
         });
+        if (!m_found.refused() && m_check)
+            m_found.copyFailed = firstUsedUnwritten();
+        m_unwritten.clear();
         return m_found;
     }
 
 private:
     // The first page of the `size` bytes at byte `at` of the copy that fail
-    // `check`; 0 where none does.
-    qint64 firstFailed(const PageCheck &check, const char *bytes, qint64 size, qint64 at) const
+    // `check`; 0 where none does. A page that fails for never having been
+    // written goes into `unwritten` instead, to be told from damage once the
+    // file says which pages are free.
+    qint64 firstFailed(const PageCheck &check, const char *bytes, qint64 size, qint64 at,
+                       std::vector<qint64> &unwritten) const
     {
         const int pageSize = check.pageSize();
         for (qint64 from = 0; from + pageSize <= size; from += pageSize) {
             const qint64 number = (at + from) / pageSize + 1;
-            if (number <= m_pages && !check.isLockPage(number)
-                && !check.holds(bytes + from, number))
+            if (number > m_pages || check.isLockPage(number) || check.holds(bytes + from, number))
+                continue;
+            if (number > 1 && PageCheck::unwritten(bytes + from, pageSize)) {
+                unwritten.push_back(number);
+                continue;
+            }
+            return number;
+        }
+        return 0;
+    }
+    // The first unwritten page that the database uses, read from the whole
+    // copy's free list; 0 where every one is free.
+    qint64 firstUsedUnwritten() const
+    {
+        if (m_unwritten.empty())
+            return 0;
+        const int pageSize = m_check->pageSize();
+        const PageCheck::FreePages free = m_check->freePages([this, pageSize](qint64 number,
+                                                                              char *page) {
+            return ::pread(m_out, page, size_t(pageSize), off_t((number - 1) * pageSize))
+                == pageSize;
+        });
+        for (const qint64 number : m_unwritten) {
+            if (!free.holds(number))
                 return number;
         }
         return 0;
@@ -190,20 +220,27 @@ private:
     // The check, with its key derived and shown to fit the file's first
     // pages; none where there is nothing to check them with. Those pages
     // partly failing is written into `found`.
-    std::optional<PageCheck> derive(Checked &found)
+    std::optional<PageCheck> derive(Checked &found, std::vector<qint64> &unwrittenFirst)
     {
         std::optional<PageCheck> check = PageCheck::make(m_cipher, m_password, m_firstPages);
         m_password.fill('\0');
         if (!check)
             return check;
         const qint64 pages = std::min<qint64>(m_pages, m_firstPages.size() / check->pageSize());
+        std::vector<qint64> unwritten;
         for (qint64 page = 1; page <= pages; ++page) {
-            if (!check->holds(m_firstPages.constData() + (page - 1) * check->pageSize(), page)
-                && found.failed++ == 0)
+            const char *bytes = m_firstPages.constData() + (page - 1) * check->pageSize();
+            if (check->holds(bytes, page))
+                continue;
+            if (page > 1 && PageCheck::unwritten(bytes, check->pageSize()))
+                unwritten.push_back(page);
+            else if (found.failed++ == 0)
                 found.first = page;
         }
-        if (found.failed < pages)
+        if (found.failed + qint64(unwritten.size()) < pages) {
+            unwrittenFirst = std::move(unwritten);
             return check;
+        }
         found.failed = 0;
         found.first = 0;
         return std::nullopt;
@@ -212,8 +249,10 @@ private:
     void run()
     {
         Checked derived;
-        std::optional<PageCheck> check = derive(derived);
+        std::vector<qint64> unwritten;
+        std::optional<PageCheck> check = derive(derived, unwritten);
         std::unique_lock lock(m_mutex);
+        m_unwritten = std::move(unwritten);
         derived.checked = check.has_value();
         m_found = derived;
         m_check = std::move(check);
@@ -232,8 +271,11 @@ private:
             const qint64 size = std::min(piece, m_written - at);
             lock.unlock();
             const bool read = ::pread(m_out, buffer.get(), size_t(size), off_t(at)) == size;
-            const qint64 failed = read ? firstFailed(*m_check, buffer.get(), size, at) : 0;
+            std::vector<qint64> unwritten;
+            const qint64 failed = read ? firstFailed(*m_check, buffer.get(), size, at, unwritten)
+                                       : 0;
             lock.lock();
+            m_unwritten.insert(m_unwritten.end(), unwritten.begin(), unwritten.end());
             m_checked = at + size;
             m_found.unread = !read;
             m_found.copyFailed = failed;
@@ -258,6 +300,9 @@ private:
     bool m_keyed = false;
     bool m_stopping = false;
     Checked m_found;
+    // The pages of the copy that failed for never having been written, in
+    // order.
+    std::vector<qint64> m_unwritten;
     // Last: it starts once everything it uses is in place.
     std::thread m_thread;
 };

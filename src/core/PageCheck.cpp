@@ -6,7 +6,9 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -33,9 +35,13 @@ struct PageCheck::Keys
     bool littleEndian = true;
     EVP_MAC *mac = nullptr;
     EVP_MAC_CTX *code = nullptr;
+    // The key the pages are encrypted with, kept to read the few pages that
+    // say which pages are free.
+    unsigned char pageKey[kKeyBytes] = {};
 
     ~Keys()
     {
+        OPENSSL_cleanse(pageKey, sizeof pageKey);
         EVP_MAC_CTX_free(code);
         EVP_MAC_free(mac);
     }
@@ -72,11 +78,12 @@ std::optional<PageCheck> PageCheck::make(const Cipher &cipher, const QByteArray 
                                   hmacSaltBytes, kSaltBytes, cipher.hmacIterations, kKeyBytes,
                                   codeKey)
             == 1;
+    auto keys = std::make_unique<Keys>();
+    std::memcpy(keys->pageKey, pageKey, sizeof pageKey);
     OPENSSL_cleanse(pageKey, sizeof pageKey);
     if (!derived)
         return std::nullopt;
 
-    auto keys = std::make_unique<Keys>();
     keys->pageSize = cipher.pageSize;
     keys->littleEndian = cipher.numberLittleEndian;
     keys->mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
@@ -127,6 +134,101 @@ bool PageCheck::holds(const char *page, qint64 number) const
     return CRYPTO_memcmp(code, page + size - kReserved + kIvBytes, kCodeBytes) == 0;
 }
 
+bool PageCheck::unwritten(const char *page, int size)
+{
+    return size > 0 && page[0] == 0 && std::memcmp(page, page + 1, size_t(size) - 1) == 0;
+}
+
+bool PageCheck::decrypt(const char *page, qint64 number, char *plain) const
+{
+    if (!holds(page, number))
+        return false;
+    const int size = m_keys->pageSize;
+    const int from = number == 1 ? kSaltBytes : 0;
+    const int length = size - kReserved - from;
+    EVP_CIPHER_CTX *cipher = EVP_CIPHER_CTX_new();
+    int out = 0;
+    int last = 0;
+    const bool done = cipher
+        && EVP_DecryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, m_keys->pageKey,
+                              reinterpret_cast<const unsigned char *>(page + size - kReserved))
+            == 1
+        && EVP_CIPHER_CTX_set_padding(cipher, 0) == 1
+        && EVP_DecryptUpdate(cipher, reinterpret_cast<unsigned char *>(plain + from), &out,
+                             reinterpret_cast<const unsigned char *>(page + from), length)
+            == 1
+        && EVP_DecryptFinal_ex(cipher, reinterpret_cast<unsigned char *>(plain + from + out),
+                               &last)
+            == 1
+        && out + last == length;
+    EVP_CIPHER_CTX_free(cipher);
+    return done;
+}
+
+namespace {
+
+quint32 bigEndian(const char *bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
+
+} // namespace
+
+bool PageCheck::FreePages::holds(qint64 number) const
+{
+    if (m_used == 0)
+        return false;
+    return number > m_used
+        || std::binary_search(m_free.begin(), m_free.end(), quint32(number));
+}
+
+PageCheck::FreePages PageCheck::freePages(const PageReader &read) const
+{
+    // The header's fields, at their places on the first page: the bytes a
+    // page keeps for the cipher, the change counter, the size in pages, the
+    // first trunk page, the count of free pages and the counter the size is
+    // valid for.
+    const int size = m_keys->pageSize;
+    std::vector<char> page(size_t(size), 0);
+    std::vector<char> plain(size_t(size), 0);
+    FreePages none;
+    if (!read(1, page.data()) || !decrypt(page.data(), 1, plain.data()))
+        return none;
+    const char *header = plain.data();
+    const int usable = size - (unsigned char)header[20];
+    // The size the header gives counts only where it was written by the
+    // change it belongs to; else the database reaches to the file's end.
+    const quint32 counted = bigEndian(header + 28);
+    const bool counts = counted > 0 && bigEndian(header + 24) == bigEndian(header + 92);
+    const qint64 used = counts ? qint64(counted) : std::numeric_limits<qint64>::max();
+    const qint64 freeCount = bigEndian(header + 36);
+    if (usable < kReserved || freeCount >= used)
+        return none;
+
+    FreePages found;
+    found.m_free.reserve(size_t(freeCount));
+    const qint64 perTrunk = usable / 4 - 2;
+    qint64 trunk = bigEndian(header + 32);
+    // Each trunk is a free page too; a list longer than the count, or a
+    // trunk outside the database, is not the file's list.
+    while (trunk != 0) {
+        if (trunk < 2 || trunk > used || qint64(found.m_free.size()) >= freeCount
+            || !read(trunk, page.data()) || !decrypt(page.data(), trunk, plain.data()))
+            return none;
+        found.m_free.push_back(quint32(trunk));
+        const qint64 leaves = bigEndian(plain.data() + 4);
+        if (leaves > perTrunk || qint64(found.m_free.size()) + leaves > freeCount)
+            return none;
+        for (qint64 i = 0; i < leaves; ++i)
+            found.m_free.push_back(bigEndian(plain.data() + 8 + 4 * i));
+        trunk = bigEndian(plain.data());
+    }
+    std::sort(found.m_free.begin(), found.m_free.end());
+    found.m_used = used;
+    return found;
+}
+
 PageCheck::FileCheck PageCheck::file(const QString &path) const
 {
     FileCheck check;
@@ -139,6 +241,9 @@ PageCheck::FileCheck PageCheck::file(const QString &path) const
     const qint64 piece = kReadPiece / size * size;
     std::vector<char> buffer(static_cast<size_t>(piece));
     qint64 number = 0;
+    // The failed pages that were never written, told from damage once the
+    // file says which pages are free.
+    std::vector<qint64> unwrittenPages;
     for (;;) {
         const qint64 got = in.read(buffer.data(), piece);
         if (got < 0) {
@@ -149,6 +254,10 @@ PageCheck::FileCheck PageCheck::file(const QString &path) const
             ++number;
             if (isLockPage(number) || holds(buffer.data() + at, number))
                 continue;
+            if (number > 1 && unwritten(buffer.data() + at, size)) {
+                unwrittenPages.push_back(number);
+                continue;
+            }
             if (check.failed++ == 0)
                 check.firstFailed = number;
         }
@@ -156,6 +265,18 @@ PageCheck::FileCheck PageCheck::file(const QString &path) const
             break;
     }
     check.pages = number;
+    if (unwrittenPages.empty())
+        return check;
+    const FreePages free = freePages([&in, size](qint64 page, char *bytes) {
+        return in.seek((page - 1) * size) && in.read(bytes, size) == size;
+    });
+    for (const qint64 page : unwrittenPages) {
+        if (free.holds(page))
+            continue;
+        ++check.failed;
+        if (check.firstFailed == 0 || page < check.firstFailed)
+            check.firstFailed = page;
+    }
     return check;
 }
 

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The cipher's own check of a page, made on the page's bytes as they lie in
 // the file: every page of an encrypted file carries a code made from its
@@ -48,8 +50,37 @@ public:
     // holds the file's lock byte): it is never written, so never checked.
     bool isLockPage(qint64 number) const;
 
+    // Whether a page's bytes are all zero: a page the file never wrote.
+    // SQLite leaves a page it freed unwritten, and where the file then grew
+    // over it the page reads as zeros, which no code matches; it is damage
+    // only where the database uses the page (FreePages).
+    static bool unwritten(const char *page, int size);
+
+    // The pages the database does not use, as the file itself says: the
+    // pages on its free list (its first page's header names the first trunk
+    // page, each trunk the next and the free pages it lists) and those past
+    // the size its header gives. Read only where a page failed for being
+    // unwritten, so a check reads nothing more of a sound file.
+    class FreePages
+    {
+    public:
+        // Whether page `number` is free; nothing is, where the first page
+        // or a trunk page did not hold with the key, so that a page there
+        // is named as damage rather than passed.
+        bool holds(qint64 number) const;
+
+    private:
+        friend class PageCheck;
+        qint64 m_used = 0; // 0: nothing is known
+        std::vector<quint32> m_free; // in order
+    };
+    // Reads a page of the file as it lies there into `page` (pageSize()
+    // bytes); false where it cannot.
+    using PageReader = std::function<bool(qint64 number, char *page)>;
+    FreePages freePages(const PageReader &read) const;
+
     // What a whole file says under the check, read from the disk a piece at
-    // a time.
+    // a time; an unwritten page that is free passes.
     struct FileCheck
     {
         qint64 pages = 0;
@@ -64,6 +95,10 @@ public:
     static QString failedPages(qint64 failed, qint64 first, qint64 pages);
 
 private:
+    // The page's bytes decrypted into `plain` (pageSize() bytes; the salt's
+    // place on the first page left as it is), where the page holds.
+    bool decrypt(const char *page, qint64 number, char *plain) const;
+
     struct Keys;
     explicit PageCheck(std::unique_ptr<Keys> keys);
     std::unique_ptr<Keys> m_keys;

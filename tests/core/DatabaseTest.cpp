@@ -1250,3 +1250,95 @@ TEST(DamagedFile, AByteFlippedInAnyPageRefusesTheBackUpAndEveryWriteAfterIt)
         EXPECT_EQ(fileBytes(path), damaged);
     }
 }
+
+namespace {
+
+// The pages at the end of `path` (of `pageSize`-byte pages) whose bytes are
+// all zero, counted back from the last.
+qint64 zeroPagesAtTheEnd(const QString &path, int pageSize)
+{
+    const QByteArray bytes = fileBytes(path);
+    qint64 zero = 0;
+    for (qint64 at = bytes.size() - pageSize; at >= 0; at -= pageSize) {
+        if (bytes.mid(at, pageSize).count('\0') != pageSize)
+            break;
+        ++zero;
+    }
+    return zero;
+}
+
+void zeroPage(const QString &path, qint64 page, int pageSize)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    ASSERT_EQ(file.write(QByteArray(pageSize, '\0')), pageSize);
+}
+
+} // namespace
+
+// SQLite does not write a page it freed in the change that made it: where
+// the file grew over such pages they read as zeros, and no code of the
+// cipher matches them. They are free, so the file is sound: its back-up is
+// taken, the open's check finds nothing, and saves go on. A page the
+// database uses whose bytes are zero is damage, named as any other.
+TEST(DamagedFile, FreePagesTheFileNeverWroteAreNoDamage)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE Filler (Id INTEGER PRIMARY KEY, Body TEXT)"));
+    ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) WITH RECURSIVE n(i) AS (SELECT 1 UNION"
+                         " ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                         " SELECT printf('row %06d of the filler table', i) FROM n"));
+    {
+        // Rows written and deleted in one change: the pages they took are
+        // freed before the file ever holds them.
+        Transaction change(*db);
+        ASSERT_TRUE(db->exec("CREATE TABLE Scratch (Id INTEGER PRIMARY KEY, Body BLOB)"));
+        ASSERT_TRUE(db->exec("INSERT INTO Scratch (Body) WITH RECURSIVE n(i) AS (SELECT 1"
+                             " UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                             " SELECT randomblob(1500) FROM n"));
+        ASSERT_TRUE(db->exec("DELETE FROM Scratch"));
+        ASSERT_TRUE(change.commit());
+    }
+    const int pageSize = db->scalar("PRAGMA page_size").toInt();
+    // The fixture is what it is meant to be: free pages of zeros at the end.
+    ASSERT_GT(db->scalar("PRAGMA freelist_count").toLongLong(), 100);
+    ASSERT_GT(zeroPagesAtTheEnd(fixture.path(), pageSize), 0);
+    ASSERT_EQ(db->scalar("PRAGMA quick_check").toString(), "ok");
+
+    ASSERT_TRUE(QDir(fixture.folder()).mkpath("Backup"));
+    const QString good = fixture.folder() + "/Backup/"
+        + BackupCopy::datedName(QDateTime(QDate(2026, 12, 1), QTime(18, 0)));
+    const Done taken = db->backupTo(good);
+    ASSERT_TRUE(taken.ok()) << taken.message().toStdString();
+    EXPECT_FALSE(db->damaged());
+    EXPECT_EQ(fileBytes(good), fileBytes(fixture.path()));
+    EXPECT_EQ(db->damage(), QString());
+    {
+        QString error;
+        auto copy = Database::open(good, kDatabasePassword, &error);
+        ASSERT_NE(copy, nullptr) << error.toStdString();
+        EXPECT_EQ(copy->scalar("SELECT count(*) FROM Filler").toLongLong(), 2000);
+    }
+    // Saves go on, and a second back-up is taken after them.
+    ASSERT_TRUE(db->exec("INSERT INTO Filler (Body) VALUES ('after the back-up')"));
+    const Done again = db->backupTo(fixture.folder() + "/again.mdb");
+    EXPECT_TRUE(again.ok()) << again.message().toStdString();
+
+    // A page the database uses, its bytes zero: damage, as a flipped byte.
+    const qint64 used = db->scalar("SELECT rootpage FROM sqlite_master WHERE name = 'Filler'")
+                            .toLongLong();
+    ASSERT_GT(used, 1);
+    zeroPage(fixture.path(), used, pageSize);
+    sqlite3_db_release_memory(DatabaseInternals::handle(*db));
+    const QString named = QStringLiteral("page %1 of its").arg(used);
+    EXPECT_TRUE(db->damage().contains(named)) << db->damage().toStdString();
+    const Done refused = db->backupTo(fixture.folder() + "/copy.mdb");
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(named)) << refused.message().toStdString();
+    EXPECT_TRUE(refused.message().contains(QDir::toNativeSeparators(good)))
+        << refused.message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(fixture.folder() + "/copy.mdb"));
+    EXPECT_TRUE(db->damaged());
+}

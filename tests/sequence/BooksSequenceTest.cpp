@@ -40,7 +40,7 @@ TEST(BooksSequenceTest, EveryPartysReportsAddUpAfterEveryStep)
                 shop.day = shop.day.addDays(1);
             const QStringList faults = booksFaults(shop.db())
                 + partyReportFaults(shop.db(), partiesOf(shop.db()))
-                + registerFaults(shop);
+                + registerFaults(shop) + (step.frees ? backUpFaults(shop) : QStringList());
             ASSERT_TRUE(faults.isEmpty()) << "The books are off:\n"
                                           << faults.join(QLatin1Char('\n')).toStdString();
             if (::testing::Test::HasFatalFailure() || ::testing::Test::HasFailure())

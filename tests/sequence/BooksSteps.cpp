@@ -89,7 +89,7 @@ bool recipeChanged(Sequence &s)
 
 void addBooksSteps(Steps &steps)
 {
-    steps.push_back({"period reset", 1, periodReset});
-    steps.push_back({"selective reset", 1, selectiveReset});
+    steps.push_back({"period reset", 1, periodReset, true});
+    steps.push_back({"selective reset", 1, selectiveReset, true});
     steps.push_back({"recipe changed", 2, recipeChanged});
 }

@@ -39,7 +39,8 @@ bool runSteps(Sequence &shop, const Steps &steps, int count, int days, bool chec
         shop.day = shop.day.addDays(days);
         if (!checked)
             continue;
-        const QStringList faults = booksFaults(shop.db()) + registerFaults(shop);
+        const QStringList faults = booksFaults(shop.db()) + registerFaults(shop)
+            + (step.frees ? backUpFaults(shop) : QStringList());
         EXPECT_TRUE(faults.isEmpty()) << "The books are off:\n"
                                       << faults.join(QLatin1Char('\n')).toStdString();
         if (!faults.isEmpty() || ::testing::Test::HasFailure())
@@ -135,6 +136,7 @@ TEST_P(PeriodResetSequenceTest, AYearEndsWithTheResetAndTheNextPeriodGoesOn)
         ASSERT_TRUE(reset.done) << reset.message().toStdString();
         EXPECT_EQ(partyLedgers(shop), ledgers);
         EXPECT_EQ(registerFaults(shop), QStringList());
+        EXPECT_EQ(backUpFaults(shop), QStringList());
         expectBooksBalance(shop.db());
         if (options.allBills) {
             EXPECT_EQ(shop.db().scalar("SELECT count(*) FROM Sales").toLongLong(), 0);
@@ -144,6 +146,7 @@ TEST_P(PeriodResetSequenceTest, AYearEndsWithTheResetAndTheNextPeriodGoesOn)
         const ActionResult again = PeriodReset::run(shop.db(), options, {true, true});
         EXPECT_TRUE(again.done) << again.message().toStdString();
         EXPECT_EQ(everything(shop), after);
+        EXPECT_EQ(backUpFaults(shop), QStringList());
 
         shop.day = QDate(2027, 4, 1);
         ASSERT_TRUE(runSteps(shop, steps, 60, 1, true));

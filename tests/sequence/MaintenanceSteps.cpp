@@ -50,5 +50,5 @@ bool billsDeletedByCriteria(Sequence &s)
 
 void addMaintenanceSteps(Steps &steps)
 {
-    steps.push_back({"bills deleted by criteria", 1, billsDeletedByCriteria});
+    steps.push_back({"bills deleted by criteria", 1, billsDeletedByCriteria, true});
 }

@@ -98,6 +98,9 @@ struct Step
     // True when the step changed the shop; false when there was nothing to
     // do or the service refused.
     std::function<bool(Sequence &)> run;
+    // A reset or a deletion of many documents, which frees much of the file:
+    // the sequences take a back-up after it (backUpFaults).
+    bool frees = false;
 };
 using Steps = std::vector<Step>;
 

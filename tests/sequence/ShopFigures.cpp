@@ -1,5 +1,6 @@
 #include "ShopFigures.h"
 
+#include "core/BackupCopy.h"
 #include "core/Startup.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
@@ -12,6 +13,7 @@
 #include "vouchers/VoucherStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -320,5 +322,22 @@ QStringList registerFaults(Sequence &shop)
                           .arg(reached)
                           .arg(figures->closingStock);
     }
+    return faults;
+}
+
+QStringList backUpFaults(Sequence &shop)
+{
+    const QString copy =
+        QFileInfo(shop.path()).absolutePath() + QStringLiteral("/SequenceBackUp.mdb");
+    QFile::remove(copy);
+    const Done taken = shop.db().backupTo(copy);
+    QStringList faults;
+    if (!taken.ok())
+        faults << QStringLiteral("The back-up failed: ") + taken.message();
+    else if (QString error; !Database::open(copy, kDatabasePassword, &error))
+        faults << QStringLiteral("The back-up does not open with the password: ") + error;
+    if (shop.db().damaged())
+        faults << QStringLiteral("The file is said damaged");
+    QFile::remove(copy);
     return faults;
 }

@@ -82,3 +82,7 @@ QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &sh
 QStringList postingFaults(Sequence &shop);
 // Each item's stock register reaching its closing stock: opening + in - out.
 QStringList registerFaults(Sequence &shop);
+// A back-up of the shop taken beside its file, which must succeed and open
+// with the password, as after a reset that freed much of the file: what
+// went wrong, empty when nothing did. The copy is removed after.
+QStringList backUpFaults(Sequence &shop);

@@ -163,6 +163,7 @@ TEST_P(StockRegisterResetSequenceTest, EveryItemsRegisterHoldsThroughTheReset)
         const ActionResult reset = GetParam().reset(shop);
         ASSERT_TRUE(reset.done) << reset.message().toStdString();
         EXPECT_EQ(registerFaults(shop), QStringList());
+        EXPECT_EQ(backUpFaults(shop), QStringList());
         if (GetParam().keepsItems) {
             EXPECT_EQ(closings(shop), closing);
         }
