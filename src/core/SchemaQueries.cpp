@@ -122,6 +122,9 @@ QStringList indexStatements()
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
         {"ixSalesCForm", "Sales", "CForm"},
+        // The bills that name a tax on their header: the kept tax days'
+        // look at the open reads the first.
+        {"ixSalesTaxed", "Sales", "TaxType", "TaxType IS NOT NULL"},
         {"ixCFormsBill", "CForms", "BillType, BillNo"},
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
@@ -149,6 +152,11 @@ QStringList indexStatements()
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
+        // The stock rows of a code and batch alone, which the batches' kept
+        // stock follows: its look at the open reads the first (a shop of
+        // unbatched stock has none to pass over).
+        {"ixLocationItemBatched", "LocationItem", "ItemCode, BatchNo",
+         "ItemCode IS NOT NULL AND BatchNo IS NOT NULL"},
         // Each month's lowest and highest purchase id (as the bills').
         {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
         // The batch numbers in stock, the batch numbers bought and the
@@ -179,6 +187,9 @@ QStringList indexStatements()
         {"ixProductionMaterialsLocation", "ProductionMaterials", "Location"},
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
+        // The accounts of a group: the creditors' accounts the supplier
+        // sheet's look at the open finds its first name among.
+        {"ixLedgerGroupGroup", "LedgerGroup", "GroupName, Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
         // A day's payments with their amounts (the day book's sums of a
         // year read the index alone).
@@ -323,6 +334,13 @@ QStringList indexStatements()
             statement += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
         statements << statement;
     }
+    // The C-form bills alone (cFormBill), by type and number as the forms
+    // cover them: the kept C-form tables' looks at the open read the first
+    // such bill, or walk the C-form bills beside their forms, not the years
+    // of other bills.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBills ON Sales"
+                                 " (CForm, BillType, BillNo, IssueSlipNo) WHERE %1")
+                      .arg(cFormBill(QString()));
     return statements;
 }
 
