@@ -187,9 +187,6 @@ QStringList indexStatements()
         {"ixProductionMaterialsLocation", "ProductionMaterials", "Location"},
         // Ledger accounts by name; vouchers by party.
         {"ixLedgerGroupName", "LedgerGroup", "Name"},
-        // The accounts of a group: the creditors' accounts the supplier
-        // sheet's look at the open finds its first name among.
-        {"ixLedgerGroupGroup", "LedgerGroup", "GroupName, Name"},
         {"ixPaymentSupplier", "Payment", "Supplier"},
         // A day's payments with their amounts (the day book's sums of a
         // year read the index alone).
@@ -239,7 +236,9 @@ QStringList indexStatements()
         {"ixCompReplacementSupplier", "Comp_Replacement", "Supplier"},
         {"ixItemSupplierSupplier", "ItemSupplier", "supplier"},
         {"ixShipToParty", "ShipToAddresses", "CName, City"},
-        // An account group's name: its accounts and the groups under it.
+        // An account group's name: its accounts and the groups under it
+        // (the creditors' accounts, which the supplier sheet's look at the
+        // open reads the first of).
         {"ixLedgerGroupGroup", "LedgerGroup", "GroupName"},
         {"ixAccGroupName", "AccGroup", "MainGroup"},
         {"ixAccGroupUnder", "AccGroup", "UnderGroup"},
