@@ -334,11 +334,12 @@ QStringList indexStatements()
         statements << statement;
     }
     // The C-form bills alone (cFormBill), by type and number as the forms
-    // cover them: the kept C-form tables' looks at the open read the first
-    // such bill, or walk the C-form bills beside their forms, not the years
-    // of other bills.
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBills ON Sales"
-                                 " (CForm, BillType, BillNo, IssueSlipNo) WHERE %1")
+    // cover them, with every column the looks test: the kept C-form tables'
+    // looks at the open read the first such bill, or walk the C-form bills
+    // beside their forms' index in the same order, from the index alone,
+    // not the years of other bills.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBillNumbers ON Sales"
+                                 " (CForm, BillType, BillNo, IssueSlipNo, FormDate) WHERE %1")
                       .arg(cFormBill(QString()));
     return statements;
 }
