@@ -964,9 +964,15 @@ const std::vector<Kept> &kept()
                  " WHERE L.TaxType IS NOT NULL)"
                  " GROUP BY Day, TaxType COLLATE NOCASE"),
              // A bill that names a tax (the first on the index of such
-             // bills), or else a line of a bill's slip that names one.
+             // bills: every bill the windows write names one, if only ''),
+             // or else a line that names one of a bill among the newest: an
+             // index of the lines that name a tax would hold nearly every
+             // line of the years for the file whose bills name none, and a
+             // walk of the bills to find one would read them all at each
+             // open of a file whose lines name none either.
              QStringLiteral("SELECT 1 FROM Sales WHERE TaxType IS NOT NULL UNION ALL"
-                            " SELECT 1 FROM Sales S WHERE EXISTS (SELECT 1 FROM SaleItems L"
+                            " SELECT 1 FROM (SELECT IssueSlipNo FROM Sales ORDER BY rowid DESC"
+                            " LIMIT 16) S WHERE EXISTS (SELECT 1 FROM SaleItems L"
                             " WHERE L.IssueSlipNo = S.IssueSlipNo AND L.TaxType IS NOT NULL)")},
             {QStringLiteral("CFormCustomers"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS CFormCustomers (CName TEXT"

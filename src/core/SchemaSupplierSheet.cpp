@@ -229,8 +229,8 @@ Kept supplierSheet()
             // A purchase's or a payment's name (the last on its index is
             // one where any is), or a creditor's account (by its group's
             // index).
-            QStringLiteral("SELECT 1 WHERE (SELECT max(SName) FROM Purchase) IS NOT NULL"
-                           " UNION ALL SELECT 1 WHERE (SELECT max(Supplier) FROM Payment) IS NOT NULL"
+            QStringLiteral("SELECT 1 WHERE (SELECT max(SName) FROM Purchase) IS NOT NULL UNION ALL"
+                           " SELECT 1 WHERE (SELECT max(Supplier) FROM Payment) IS NOT NULL"
                            " UNION ALL SELECT 1 FROM LedgerGroup WHERE Name IS NOT NULL"
                            " AND GroupName COLLATE NOCASE IN (%1)")
                 .arg(creditorGroups())};
