@@ -228,18 +228,21 @@ QString partyItemSlipsOf(const QString &slips)
 const std::vector<Kept> &kept()
 {
     static const std::vector<Kept> all = [] {
-        // The looks that say a kept table cannot rightly stand empty: a row
-        // of what it follows, or one among the newest few rows of `table`
-        // (%1 their alias) that meets `what`, so the look reads the same few
-        // pages however many rows the table holds.
+        // The looks that say a kept table cannot rightly stand empty: the
+        // first row of what it follows, or the first entry of an index of
+        // that table whose rows meet the look (a partial index where its own
+        // do not), any other table the look joins probed by its index. A row
+        // is found however far back it stands, and the look reads the same
+        // few pages however many rows the table holds.
         const auto anyRowOf = [](const char *table) {
             return QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(table));
         };
-        const auto amongNewest = [](const char *table, const char *alias, const QString &what) {
-            return QStringLiteral("SELECT 1 FROM (SELECT * FROM %1 ORDER BY rowid DESC LIMIT 16)"
-                                  " %2 WHERE %3")
-                .arg(QLatin1String(table), QLatin1String(alias), what);
-        };
+        // A bill whose slip stands: the bills walked by their slips' index,
+        // each slip probed by its own (what comes before the first is a bill
+        // without a slip).
+        const QString billOfASlip = QStringLiteral(
+            "SELECT 1 FROM Sales S WHERE EXISTS (SELECT 1 FROM IssueSlips I"
+            " WHERE I.IssueSlipNo = S.IssueSlipNo)");
         // A slip made a candidate: %1 the row (NEW or OLD), %2 what more it
         // must meet.
         const QString candidate = QStringLiteral(
@@ -476,10 +479,12 @@ const std::vector<Kept> &kept()
                                " ifnull(L.ItemCode, '') COLLATE NOCASE,"
                                " ifnull(L.Unit, '') COLLATE NOCASE")
                     .arg(leading(headerPeriod), lineKey.arg(l), p.table, p.header, p.lines, p.key),
-                // A header with a line.
-                amongNewest(p.header.toLatin1().constData(), "S",
-                            QStringLiteral("EXISTS (SELECT 1 FROM %1 L WHERE L.%2 = S.%2)")
-                                .arg(p.lines, p.key))};
+                // A header with a line: the headers walked by their key's
+                // index, each probed among the lines by theirs (what comes
+                // before the first is a header without lines).
+                QStringLiteral("SELECT 1 FROM %1 S WHERE EXISTS (SELECT 1 FROM %2 L"
+                               " WHERE L.%3 = S.%3)")
+                    .arg(p.header, p.lines, p.key)};
         };
         // A whole year reads a row per item where its months are twelve.
         const QString yearOf = bookYear(QStringLiteral("%1"));
@@ -863,8 +868,7 @@ const std::vector<Kept> &kept()
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                             " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, %1")
                  .arg(billMonth),
-             amongNewest("Sales", "S", QStringLiteral("EXISTS (SELECT 1 FROM IssueSlips I"
-                                                      " WHERE I.IssueSlipNo = S.IssueSlipNo)"))},
+             billOfASlip},
             {QStringLiteral("PartyBillDays"),
              QStringList{QStringLiteral(
                  "CREATE TABLE IF NOT EXISTS PartyBillDays (CName TEXT COLLATE NOCASE,"
@@ -880,8 +884,7 @@ const std::vector<Kept> &kept()
                             " substr(ifnull(S.BillDate, ''), 1, 10), S.IssueSlipNo, count(*)"
                             " FROM IssueSlips I JOIN Sales S ON S.IssueSlipNo = I.IssueSlipNo"
                             " GROUP BY ifnull(I.CName, '') COLLATE NOCASE, 2, 3"),
-             amongNewest("Sales", "S", QStringLiteral("EXISTS (SELECT 1 FROM IssueSlips I"
-                                                      " WHERE I.IssueSlipNo = S.IssueSlipNo)"))},
+             billOfASlip},
             {QStringLiteral("PartyItemSlips"),
              {QStringLiteral(
                   "CREATE TABLE IF NOT EXISTS PartyItemSlips (CName TEXT COLLATE NOCASE,"
@@ -910,10 +913,11 @@ const std::vector<Kept> &kept()
                           slipItemsGone(old) + QLatin1Char(' ') + slipItemRows(old) + QLatin1Char(' ')
                               + slipItemRows(nw))},
              partyItemRows(QStringLiteral("1")).chopped(1),
-             // A slip that names somebody, with a line.
-             amongNewest("IssueSlips", "I",
-                         QStringLiteral("I.CName <> '' AND EXISTS (SELECT 1 FROM SaleItems L"
-                                        " WHERE L.IssueSlipNo = I.IssueSlipNo)"))},
+             // A slip that names somebody, with a line: the names from the
+             // first on the slips' index of names (a text other than '' is
+             // greater than ''), each slip probed among the lines.
+             QStringLiteral("SELECT 1 FROM IssueSlips I WHERE I.CName > '' AND EXISTS"
+                            " (SELECT 1 FROM SaleItems L WHERE L.IssueSlipNo = I.IssueSlipNo)")},
             {QStringLiteral("SaleTakings"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTakings (Account TEXT"
                                         " COLLATE NOCASE, Payment REAL)")}
@@ -959,11 +963,17 @@ const std::vector<Kept> &kept()
                  " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                  " WHERE L.TaxType IS NOT NULL)"
                  " GROUP BY Day, TaxType COLLATE NOCASE"),
-             // A bill, or a line of its slip, that names a tax.
-             amongNewest("Sales", "S",
-                         QStringLiteral("(S.TaxType IS NOT NULL OR EXISTS (SELECT 1 FROM SaleItems L"
-                                        " WHERE L.IssueSlipNo = S.IssueSlipNo"
-                                        " AND L.TaxType IS NOT NULL))"))},
+             // A bill that names a tax (the first on the index of such
+             // bills: every bill the windows write names one, if only ''),
+             // or else a line that names one of a bill among the newest: an
+             // index of the lines that name a tax would hold nearly every
+             // line of the years for the file whose bills name none, and a
+             // walk of the bills to find one would read them all at each
+             // open of a file whose lines name none either.
+             QStringLiteral("SELECT 1 FROM Sales WHERE TaxType IS NOT NULL UNION ALL"
+                            " SELECT 1 FROM (SELECT IssueSlipNo FROM Sales ORDER BY rowid DESC"
+                            " LIMIT 16) S WHERE EXISTS (SELECT 1 FROM SaleItems L"
+                            " WHERE L.IssueSlipNo = S.IssueSlipNo AND L.TaxType IS NOT NULL)")},
             {QStringLiteral("CFormCustomers"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS CFormCustomers (CName TEXT"
                                         " COLLATE NOCASE PRIMARY KEY, Bills INTEGER) WITHOUT ROWID")}
@@ -977,12 +987,11 @@ const std::vector<Kept> &kept()
                             " JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo"
                             " WHERE I.CName IS NOT NULL AND %1 GROUP BY I.CName")
                  .arg(cFormBill(QStringLiteral("S"))),
-             // A C-form bill of a slip that names somebody: there may be none.
-             amongNewest("Sales", "S",
-                         cFormBill(QStringLiteral("S"))
-                             + QStringLiteral(" AND EXISTS (SELECT 1 FROM IssueSlips I"
-                                              " WHERE I.IssueSlipNo = S.IssueSlipNo"
-                                              " AND I.CName IS NOT NULL)"))},
+             // A C-form bill of a slip that names somebody: there may be
+             // none. The first on the index of the C-form bills alone.
+             QStringLiteral("SELECT 1 FROM Sales S WHERE %1 AND EXISTS (SELECT 1 FROM IssueSlips I"
+                            " WHERE I.IssueSlipNo = S.IssueSlipNo AND I.CName IS NOT NULL)")
+                 .arg(cFormBill(QStringLiteral("S")))},
             {QStringLiteral("UnbilledSlips"),
              {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
               trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
@@ -1002,9 +1011,14 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
                             " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales"),
              // A slip without a bill: a shop that bills every slip has none.
-             amongNewest("IssueSlips", "I",
-                         QStringLiteral("I.IssueSlipNo IS NOT NULL AND NOT EXISTS (SELECT 1"
-                                        " FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)"))},
+             // No index holds a slip's want of a bill, and a walk of the
+             // slips to find one would read every slip of the years at each
+             // open of such a shop: the look reads the newest slips (where
+             // slips wait for their bills), an older one left unbilled is
+             // left to the books check.
+             QStringLiteral("SELECT 1 FROM (SELECT IssueSlipNo FROM IssueSlips ORDER BY rowid DESC"
+                            " LIMIT 16) I WHERE I.IssueSlipNo IS NOT NULL AND NOT EXISTS"
+                            " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)")},
             {QStringLiteral("UncoveredCFormSlips"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS UncoveredCFormSlips"
                                         " (IssueSlipNo INTEGER PRIMARY KEY) WITHOUT ROWID")}
@@ -1017,10 +1031,13 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
                             " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
                  .arg(waiting(QStringLiteral("S"))),
-             // A C-form bill no form covers yet: there may be none.
-             amongNewest("Sales", "S",
-                         QStringLiteral("S.IssueSlipNo IS NOT NULL AND ")
-                             + waiting(QStringLiteral("S")))},
+             // A C-form bill no form covers yet: there may be none. The
+             // C-form bills alone walked by their index in the order of
+             // their numbers, each probed among the forms by theirs in the
+             // same order: a shop whose every form has come reads its C-form
+             // bills, not its years of other bills.
+             QStringLiteral("SELECT 1 FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND ")
+                 + waiting(QStringLiteral("S"))},
             // BatchStock: each batch's stock (an item code and batch number's
             // rows of LocationItem added up, every godown together, as the
             // batch lists and VW_ItemDetails add them), kept to six places as
@@ -1041,8 +1058,10 @@ const std::vector<Kept> &kept()
                             " round(total(Quantity), 6) FROM LocationItem"
                             " WHERE ItemCode IS NOT NULL AND BatchNo IS NOT NULL"
                             " GROUP BY ItemCode, BatchNo"),
-             amongNewest("LocationItem", "B",
-                         QStringLiteral("B.ItemCode IS NOT NULL AND B.BatchNo IS NOT NULL"))},
+             // A stock row of a code and batch: the first on the index of
+             // such rows alone.
+             QStringLiteral("SELECT 1 FROM LocationItem B WHERE B.ItemCode IS NOT NULL"
+                            " AND B.BatchNo IS NOT NULL")},
         };
     }();
     return all;
@@ -1056,7 +1075,8 @@ QString bookYear(const QString &date)
 
 QString cFormBill(const QString &alias)
 {
-    return alias + QStringLiteral(".CForm = '1' AND ")
+    const QString row = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return row + QStringLiteral("CForm = '1' AND ")
         + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(alias);
 }
 

@@ -181,14 +181,19 @@ QStringList retiredIndexes();
 //   and removed (the C-form window's pending bills of a client).
 //
 // Each kept table states once what it follows: `holdsRowsWhen`, a look at a
-// row or two of the tables it follows (one row of them, or their newest
-// few by rowid) that gives a row when the table cannot rightly stand empty.
-// The open reads a kept table's first row and, only where it finds none,
-// this look; where the look gives a row the table is filled again. The look
-// never grows with the shop, so a table that may rightly stand empty (no
-// slip unbilled) is filled again only where the newest rows show it wrong;
-// an empty look leaves the table to the books check. A new kept table
-// declares its look here and is filled at the open like the others.
+// row or two of the tables it follows that gives a row when the table cannot
+// rightly stand empty: the first row of a table, or the first entry of an
+// index whose rows meet the look (a partial index where the table's own do
+// not; indexStatements), any other table probed by its index. The open reads
+// a kept table's first row and, only where it finds none, this look; where
+// the look gives a row the table is filled again. The look finds its row
+// however far back it stands and reads the same few pages on years of rows
+// as on days, so a table that may rightly stand empty (no C-form bill) is
+// filled again wherever a row shows it wrong. One look cannot: a slip
+// without a bill is an absence no index holds, so the unbilled slips' look
+// reads the newest slips and older ones are left to the books check. An
+// empty look leaves the table to the books check. A new kept table declares
+// its look here and is filled at the open like the others.
 struct Kept
 {
     QString table;
@@ -208,7 +213,8 @@ QStringList accountTotalsStatements();
 QString bookYear(const QString &date);
 // Whether the bill `alias` is a C-form bill: CForm '1' on a bill of the
 // wholesale window, which alone keeps that meaning there (the retail window
-// keeps the patient's age in CForm, so its '1' is a one-year-old).
+// keeps the patient's age in CForm, so its '1' is a one-year-old). The
+// columns stand unqualified where `alias` is empty (an index's rows).
 QString cFormBill(const QString &alias);
 QString keptTotalsFill();
 // PartyItemSlips's rows of the slips whose numbers `slips` (a SELECT)

@@ -122,6 +122,9 @@ QStringList indexStatements()
         {"ixIssueSlips", "IssueSlips", "IssueSlipNo"},
         // The C-form bills; the forms covering a bill.
         {"ixSalesCForm", "Sales", "CForm"},
+        // The bills that name a tax on their header: the kept tax days'
+        // look at the open reads the first.
+        {"ixSalesTaxed", "Sales", "TaxType", "TaxType IS NOT NULL"},
         {"ixCFormsBill", "CForms", "BillType, BillNo"},
         // Bill lines by slip (down to the line) and by item.
         {"ixSaleItemsSlip", "SaleItems", "IssueSlipNo, ItemCode, Category, BatchNo"},
@@ -149,6 +152,11 @@ QStringList indexStatements()
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
+        // The stock rows of a code and batch alone, which the batches' kept
+        // stock follows: its look at the open reads the first (a shop of
+        // unbatched stock has none to pass over).
+        {"ixLocationItemBatched", "LocationItem", "ItemCode, BatchNo",
+         "ItemCode IS NOT NULL AND BatchNo IS NOT NULL"},
         // Each month's lowest and highest purchase id (as the bills').
         {"ixPurchaseMonthId", "Purchase", "substr(PDate, 1, 7), PID"},
         // The batch numbers in stock, the batch numbers bought and the
@@ -228,7 +236,9 @@ QStringList indexStatements()
         {"ixCompReplacementSupplier", "Comp_Replacement", "Supplier"},
         {"ixItemSupplierSupplier", "ItemSupplier", "supplier"},
         {"ixShipToParty", "ShipToAddresses", "CName, City"},
-        // An account group's name: its accounts and the groups under it.
+        // An account group's name: its accounts and the groups under it
+        // (the creditors' accounts, which the supplier sheet's look at the
+        // open reads the first of).
         {"ixLedgerGroupGroup", "LedgerGroup", "GroupName"},
         {"ixAccGroupName", "AccGroup", "MainGroup"},
         {"ixAccGroupUnder", "AccGroup", "UnderGroup"},
@@ -323,6 +333,14 @@ QStringList indexStatements()
             statement += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
         statements << statement;
     }
+    // The C-form bills alone (cFormBill), by type and number as the forms
+    // cover them, with every column the looks test: the kept C-form tables'
+    // looks at the open read the first such bill, or walk the C-form bills
+    // beside their forms' index in the same order, from the index alone,
+    // not the years of other bills.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBillNumbers ON Sales"
+                                 " (CForm, BillType, BillNo, IssueSlipNo, FormDate) WHERE %1")
+                      .arg(cFormBill(QString()));
     return statements;
 }
 

@@ -226,11 +226,11 @@ Kept supplierSheet()
             QStringLiteral("INSERT INTO SupplierSheet %1 FROM (%2) AS N WHERE N.Name IS NOT NULL"
                            " GROUP BY N.Name COLLATE NOCASE")
                 .arg(rowOf(QStringLiteral("N.Name")), names),
-            // A name among the newest purchases or payments, or a creditor's
-            // account.
-            QStringLiteral("SELECT 1 FROM (SELECT SName FROM Purchase ORDER BY rowid DESC LIMIT 16)"
-                           " WHERE SName IS NOT NULL UNION ALL SELECT 1 FROM (SELECT Supplier"
-                           " FROM Payment ORDER BY rowid DESC LIMIT 16) WHERE Supplier IS NOT NULL"
+            // A purchase's or a payment's name (the last on its index is
+            // one where any is), or a creditor's account (by its group's
+            // index).
+            QStringLiteral("SELECT 1 WHERE (SELECT max(SName) FROM Purchase) IS NOT NULL UNION ALL"
+                           " SELECT 1 WHERE (SELECT max(Supplier) FROM Payment) IS NOT NULL"
                            " UNION ALL SELECT 1 FROM LedgerGroup WHERE Name IS NOT NULL"
                            " AND GroupName COLLATE NOCASE IN (%1)")
                 .arg(creditorGroups())};
