@@ -39,10 +39,19 @@ public:
         QDate expiry;
         std::optional<double> quantity;
     };
-    // Replaces the batch of that number with the entry's quantity, expiry
-    // date and purchase rate; a quantity of 0 or less removes the batch. Both
-    // tables change together or not at all. A finished product's godown rows
-    // are not batches and stay, whatever the batch number.
+    // Sets the batch of that number to the entry's quantity: what it holds
+    // now, as counted (none or 0 empties it). Refused, as a purchase line
+    // is, where the batch belongs to another category of the code and is in
+    // use (StockMoves::otherCategoryRefusal). A batch no document has moved
+    // is opening stock: both tables take the quantity, expiry date and
+    // purchase rate, and at 0 the batch goes from both. A batch that a bill,
+    // a purchase, a return, production or a count has moved keeps what they
+    // did, its opening row and its expiry date; the change is logged as a
+    // count (StockMoves::recordCount), so the stock register's opening + in
+    // - out still reaches the batch. The item's row is left as it stands:
+    // the batches are entered to hold the stock the item was saved with.
+    // One transaction. A finished product's godown rows are not batches and
+    // stay, whatever the batch number.
     ActionResult add(const Entry &entry);
 
     // The stock of an item code against the rows that hold it, both rounded
@@ -71,11 +80,13 @@ public:
     Loaded<Check> check(const QString &itemCode);
 
     // Puts what the batches of the item code lack of its stock into the
-    // item's unnamed batch (batch number empty) in both tables, its opening
-    // row at `purchaseRate`; a new unnamed batch expires on `expiry`. Where
+    // item's unnamed batch (batch number empty), set as add() sets a batch:
+    // as opening stock at `purchaseRate` where no document has moved it, as a
+    // count where one has; a new unnamed batch expires on `expiry`. Where
     // the batches hold more, the unnamed batch gives up the excess; refused
     // with exceeded() while it cannot and a named batch can be lowered
-    // instead. Done at once when the rows hold the stock.
+    // instead, and as add() is where the unnamed batch is another
+    // category's. Done at once when the rows hold the stock.
     ActionResult placeRemainder(const QString &itemCode, const QString &category,
                                 std::optional<double> purchaseRate, const QDate &expiry);
 
