@@ -32,8 +32,10 @@ const QString kUnread = QStringLiteral("The batches could not be read.");
 
 QString balanceQuery()
 {
+    // The godown rows of a finished product or of a raw material kept at
+    // the works follow the batches, they hold none of the item's stock.
     return QStringLiteral("SELECT (SELECT total(Quantity) FROM ItemInfo WHERE ItemCode = ?1),"
-                          " (SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?1),"
+                          " (SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?1 AND %1),"
                           " (SELECT count(*) FROM LocationItem WHERE ItemCode = ?1 AND %1)")
         .arg(GodownRows::isBatchRow());
 }
@@ -264,9 +266,9 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
         return save.failed();
     const double kept = Numbers::roundHalfEven(unnamed.first().number(0) + remainder, 2);
     if (kept < 0) {
-        // The user lowers the batch that is too high; only stock no batch
-        // can give back (a product's godown rows) leaves the unnamed batch
-        // below 0.
+        // The user lowers the batch that is too high; only a stock typed
+        // below what no named batch can give back leaves the unnamed batch
+        // below 0, as a count.
         const Scalar lowerable = save.scalar(
             QStringLiteral("SELECT EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?"
                            " AND BatchNo <> '' AND Quantity > 0 AND %1)")

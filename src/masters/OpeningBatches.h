@@ -15,9 +15,10 @@
 // OpeningStock (the opening quantity with the purchase rate and expiry date,
 // keyed by batch number, item code and category).
 //
-// An item's stock lives in its rows of LocationItem: its batches, or for a
-// finished product its godown rows. As LocationItem has no category, the
-// stock of every item with one item code is held by that code's rows.
+// An item's stock lives in its batch rows of LocationItem; a finished
+// product's godown rows, and a raw material's at the works, say where stock
+// lies, not how much the item holds. As LocationItem has no category, the
+// stock of every item with one item code is held by that code's batches.
 class OpeningBatches
 {
 public:
@@ -54,12 +55,14 @@ public:
     // stay, whatever the batch number.
     ActionResult add(const Entry &entry);
 
-    // The stock of an item code against the rows that hold it, both rounded
-    // to 2 decimals.
+    // The stock of an item code against the batches that hold it, both
+    // rounded to 2 decimals. A godown row (a finished product's, or a raw
+    // material's at the works) is no batch and holds none of it: the item's
+    // stock is the sum of its batches, as every stock move keeps it.
     struct Balance
     {
         double stock = 0; // ItemInfo.Quantity of every item with the code
-        double held = 0; // its rows in LocationItem, batches and godown rows
+        double held = 0; // its batch rows in LocationItem
         int batches = 0; // its batch rows
         // What no row holds yet; below 0 when the rows hold more.
         double unassigned() const;
@@ -76,7 +79,7 @@ public:
         Unmatched, // the batches hold less: unmatched() says so
         Exceeded, // the batches hold more: exceeded() says so
     };
-    // Whether the rows of the item code hold the stock of its items.
+    // Whether the batches of the item code hold the stock of its items.
     Loaded<Check> check(const QString &itemCode);
 
     // Puts what the batches of the item code lack of its stock into the

@@ -117,8 +117,10 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"));
     add("B1", "10");
-    // They hold the product's stock all the same.
-    EXPECT_EQ(check("70"), OpeningBatches::Check::Matched);
+    // Nor do they hold the product's stock: its batches do, as the books
+    // check has it.
+    EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
+    EXPECT_EQ(check("70"), OpeningBatches::Check::Unmatched);
     const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(listed->size(), 1);
@@ -165,13 +167,19 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
         {"batches above the stock",
          {"INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 120)"},
          100, false, {"B1|120"}, {}},
-        {"godown rows above the stock",
+        {"godown rows beside the stock",
          {"INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')",
           "INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"},
-         50, true, {"|-10", "TAB|60"}, {}},
+         50, true, {"|50", "TAB|60"}, {"|50|80"}},
+        {"a stock typed below what the unnamed batch holds",
+         {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 5)",
+          "INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, BatchNo, Quantity)"
+          " VALUES (1, 'IT101', 'TAB', '', 1)"},
+         -3, true, {"|-3"}, {}},
     };
     for (const auto &c : cases) {
-        for (const char *table : {"LocationItem", "OpeningStock", "Location", "StockMovement"})
+        for (const char *table :
+             {"LocationItem", "OpeningStock", "Location", "StockMovement", "SaleItems"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (const char *statement : c.before)
             exec(QLatin1String(statement));
@@ -196,8 +204,9 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
         }
     }
     // A new unnamed batch expires on the date given.
-    for (const char *table : {"LocationItem", "OpeningStock", "StockMovement"})
+    for (const char *table : {"LocationItem", "OpeningStock", "StockMovement", "SaleItems"})
         exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 50"));
     ASSERT_TRUE(OpeningBatches(db())
                     .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"), 80,
                                     QDate(2029, 1, 31))
