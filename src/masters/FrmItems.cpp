@@ -572,7 +572,8 @@ void FrmItems::checkBatches()
         return;
     switch (*check) {
     case OpeningBatches::Check::Matched:
-        cancel();
+        // The item's figure settles on its batches as batch entry ends.
+        leaveBatchEntry();
         break;
     case OpeningBatches::Check::AskForMore:
         // No: the whole stock stays in the item's unnamed batch.

@@ -1,4 +1,5 @@
 #include "masters/OpeningBatches.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 
@@ -155,6 +156,19 @@ bool setStock(Save &save, const QString &itemCode, const QString &category,
     return stock != 0 || StockMoves::dropEmptyBatch(save, itemCode, batchNo);
 }
 
+// Once the batches hold the stock as the check reads it (to 2 decimals),
+// each item of the code takes the exact sum of its category's batches: a
+// stock typed to the hundredth leaves no share of a pack (a third of a strip)
+// between the item and its batches.
+bool settleItems(Save &save, const QString &itemCode)
+{
+    const QString batches = BatchCategory::stockOf(QStringLiteral("ItemInfo"));
+    return save.exec(QStringLiteral("UPDATE ItemInfo SET Quantity = %1"
+                                    " WHERE ItemCode = ? AND abs(Quantity - %1) < 0.005")
+                         .arg(batches),
+                     {itemCode});
+}
+
 OpeningBatches::Balance balanceOf(const Row &row)
 {
     return {Numbers::roundHalfEven(row.number(0), 2), Numbers::roundHalfEven(row.number(1), 2),
@@ -256,7 +270,7 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
         return save.failed();
     const double remainder = read->unassigned();
     if (remainder == 0)
-        return save.commit();
+        return settleItems(save, itemCode) ? save.commit() : save.failed();
     // The unnamed batch of another category is not this item's to fill.
     if (const std::optional<ActionResult> refusal = StockMoves::otherCategoryRefusal(
             save.db(), category, itemCode, QString(), QStringLiteral("txtBatch")))
@@ -281,7 +295,8 @@ ActionResult OpeningBatches::placeRemainder(const QString &itemCodeText,
     }
 
     if (!setStock(save, itemCode, category, QString(), kept,
-                  {Dates::toStored(expiry), NumberRanges::counted(purchaseRate), false}))
+                  {Dates::toStored(expiry), NumberRanges::counted(purchaseRate), false})
+        || !settleItems(save, itemCode))
         return save.failed();
     return save.commit();
 }

@@ -89,7 +89,10 @@ public:
     // the batches hold more, the unnamed batch gives up the excess; refused
     // with exceeded() while it cannot and a named batch can be lowered
     // instead, and as add() is where the unnamed batch is another
-    // category's. Done at once when the rows hold the stock.
+    // category's. Done at once when the rows hold the stock. Either way each
+    // item of the code then takes the exact sum of its category's batches
+    // where it lies within the check's rounding of it, so a stock typed to
+    // the hundredth leaves no share of a pack between item and batches.
     ActionResult placeRemainder(const QString &itemCode, const QString &category,
                                 std::optional<double> purchaseRate, const QDate &expiry);
 

@@ -214,6 +214,19 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2029-01-31||IT101|50"});
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock")),
               QStringList{"|TAB|IT101|50|80|2029-01-31"});
+
+    // A stock typed to the thousandth over a batch holding a third of a
+    // strip leaves nothing between them: the item takes its batch's figure.
+    exec(QStringLiteral("DELETE FROM LocationItem"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', ?)"),
+         {10.0 + 1.0 / 3});
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 10.333"));
+    ASSERT_TRUE(OpeningBatches(db())
+                    .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"), 80,
+                                    QDate(2029, 1, 31))
+                    .done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT i.Quantity = l.Quantity FROM ItemInfo i, LocationItem l")),
+              QStringList{"1"});
 }
 
 // The figure typed for a batch is what it holds now, as counted. A batch no
