@@ -110,7 +110,7 @@ std::vector<Step> measureAll(AppState &state)
         purchases.setTotalColumns({StockRegister::kQuantityColumn});
         sales.setTotalColumns({StockRegister::kQuantityColumn});
         const StockRegister::Query in = StockRegister::purchaseLines(fixed.itemCategory, fixed.itemCode);
-        const StockRegister::Query out = StockRegister::saleLines(fixed.itemCategory, fixed.itemCode);
+        const StockRegister::Query out = StockRegister::outgoingLines(fixed.itemCategory, fixed.itemCode);
         if (!figures.ok() || !purchases.setQuery(in.sql, in.values) || !sales.setQuery(out.sql, out.values))
             return QStringLiteral("failed");
         purchases.value(0, 1); // the first page read

@@ -211,7 +211,7 @@ void FrmStocKRegister::showItem()
         }
     };
     fill(m_purchases, StockRegister::purchaseLines(category, m_itemCode));
-    fill(m_sales, StockRegister::saleLines(category, m_itemCode));
+    fill(m_sales, StockRegister::outgoingLines(category, m_itemCode));
 }
 
 void FrmStocKRegister::BlankMe()

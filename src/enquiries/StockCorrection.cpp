@@ -1,9 +1,9 @@
 #include "enquiries/StockCorrection.h"
 
 #include "core/Database.h"
-#include "core/Dates.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
+#include "masters/StockMoves.h"
 
 #include <cmath>
 
@@ -63,11 +63,7 @@ ActionResult StockCorrection::apply(const QString &itemCode, const QString &batc
                           + BatchCategory::stockOf(QStringLiteral("ItemInfo"))
                           + QStringLiteral(" WHERE ItemCode = ?"),
                       {itemCode})
-        || !save.exec(QStringLiteral("INSERT INTO StockMovement (MoveDate, Category, ItemCode,"
-                                     " BatchNo, Kind, RefNo, Quantity)"
-                                     " VALUES (?, ?, ?, ?, 'CORRECTION', '', ?)"),
-                      {Dates::toStored(QDate::currentDate()), before.first().value(2), itemCode,
-                       batchNo, change}))
+        || !StockMoves::recordCount(save, before.first().text(2), itemCode, batchNo, change))
         return save.failed();
     return save.commit(QStringLiteral(" Quantity Successfully Updated!") + typed);
 }

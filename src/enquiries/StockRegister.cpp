@@ -170,12 +170,65 @@ StockRegister::Query StockRegister::purchaseLines(const QString &category, const
                      category, itemCode);
 }
 
-StockRegister::Query StockRegister::saleLines(const QString &category, const QString &itemCode)
+StockRegister::Query StockRegister::outgoingLines(const QString &category,
+                                                 const QString &itemCode)
 {
-    // By the issue slip within a day: bills of two types may share a number.
-    return itemLines(QStringLiteral("FROM SaleItems L JOIN Sales H ON H.IssueSlipNo = L.IssueSlipNo"),
-                     QStringLiteral("H.BillDate"), QStringLiteral("H.BillNo"),
-                     QStringLiteral("H.IssueSlipNo"), category, itemCode);
+    // Each movement the Outgoings count, in its own rows: the bill lines (by
+    // the issue slip within a day: bills of two types may share a number),
+    // the goods returned to suppliers of the category's batches, what
+    // production took (as each voucher line recorded it; a line saved
+    // before that record by the bill of materials), and the counts that
+    // lowered a batch. The kind and its key give each row its place.
+    const QString batchOfCategory =
+        GodownRows::isBatchRow(QStringLiteral("l")) + QStringLiteral(" AND ")
+        + BatchCategory::belongsTo(QStringLiteral("l"), QStringLiteral("?2"));
+    const QString fields = QStringLiteral(
+        " AS d, %1 AS k, %2 AS n, %3 AS r, %4 AS h, %5 AS Date, %6 AS BillNo, %7 AS MRP,"
+        " %8 AS Quantity, %9 AS Unit, %10 AS BatchNo");
+    const auto moved = [&fields](const QString &date, const char *kind, const char *key,
+                                 const char *line, const char *second, const QString &number,
+                                 const char *mrp, const char *quantity, const char *unit,
+                                 const char *batch) {
+        return QStringLiteral("SELECT ") + date
+            + fields.arg(QLatin1String(kind), QLatin1String(key), QLatin1String(line),
+                         QLatin1String(second), Dates::displaySql(date), number,
+                         QLatin1String(mrp), QLatin1String(quantity), QLatin1String(unit))
+                  .arg(QLatin1String(batch));
+    };
+    const QString productionDate = QStringLiteral(
+        "(SELECT D.PDate FROM ProductionDetails D WHERE D.PCode = M.PCode"
+        " AND D.ItemCode = M.ItemCode AND D.Category = M.Category ORDER BY D.rowid LIMIT 1)");
+    const QString sql =
+        QStringLiteral("SELECT '' AS Sr, Date, BillNo, MRP, Quantity, Unit, BatchNo FROM (")
+        + moved(QStringLiteral("H.BillDate"), "0", "H.IssueSlipNo", "L.rowid", "H.rowid",
+                QStringLiteral("H.BillNo"), "L.MRP", "L.Quantity", "L.Unit", "L.BatchNo")
+        + QStringLiteral(" FROM SaleItems L JOIN Sales H ON H.IssueSlipNo = L.IssueSlipNo"
+                         " WHERE L.ItemCode = ?1 AND L.Category = ?2 UNION ALL ")
+        + moved(QStringLiteral("R.Rep_Date"), "1", "R.SR", "R.rowid", "0",
+                QStringLiteral("'Return ' || R.SR"), "R.MRP", "R.Quantity", "R.Unit", "R.Batch")
+        + QStringLiteral(" FROM Comp_Replacement R WHERE R.ItemCode = ?1"
+                         " AND EXISTS (SELECT 1 FROM LocationItem l WHERE l.ItemCode = R.ItemCode"
+                         " AND l.BatchNo = R.Batch AND %1) UNION ALL ")
+              .arg(batchOfCategory)
+        + moved(productionDate, "2", "M.PCode", "M.rowid", "0",
+                QStringLiteral("'Production ' || M.PCode"), "''", "M.Quantity", "''",
+                "M.BatchNo")
+        + QStringLiteral(" FROM ProductionMaterials M"
+                         " WHERE M.MaterialCode = ?1 AND M.MaterialCategory = ?2 UNION ALL ")
+        + moved(QStringLiteral("P.PDate"), "2", "P.PCode", "P.rowid", "C.rowid",
+                QStringLiteral("'Production ' || P.PCode"), "''", "P.Quantity * C.quantity",
+                "C.unit", "''")
+        + QStringLiteral(" FROM ProductComposition C JOIN ProductionDetails P"
+                         " ON P.ItemCode = C.itemcode AND P.Category = C.category"
+                         " WHERE C.rowmaterialcode = ?1 AND C.rowmaterialcategory = ?2"
+                         " AND NOT EXISTS (SELECT 1 FROM ProductionMaterials m"
+                         " WHERE m.PCode = P.PCode AND m.ItemCode = P.ItemCode"
+                         " AND m.Category = P.Category) UNION ALL ")
+        + moved(QStringLiteral("S.MoveDate"), "3", "0", "S.rowid", "0",
+                QStringLiteral("'Count'"), "''", "-S.Quantity", "''", "S.BatchNo")
+        + QStringLiteral(" FROM StockMovement S WHERE S.ItemCode = ?1 AND S.Category = ?2"
+                         " AND S.Quantity < 0) ORDER BY d, k, n, r, h");
+    return {sql, {itemCode.trimmed(), category.trimmed()}};
 }
 
 QStringList StockRegister::lineCaptions()

@@ -67,11 +67,15 @@ public:
     };
     Loaded<Figures> figures(const QString &category, const QString &itemCode);
 
-    // The purchase lines and the sale lines of the item, each as an empty
-    // row number, the date, the bill, the MRP, the quantity as stored, the
-    // unit and the batch, by date. The quantity is column 4.
+    // The purchase lines of the item, and every movement its Outgoings
+    // count (the bill lines, the goods returned to suppliers, what
+    // production took, the counts that lowered a batch), each as an empty
+    // row number, the date, the bill (a return's "Return " and its slip, a
+    // production voucher's "Production " and its number, a count's
+    // "Count"), the MRP, the quantity as stored, the unit and the batch, by
+    // date. The quantity is column 4.
     static Query purchaseLines(const QString &category, const QString &itemCode);
-    static Query saleLines(const QString &category, const QString &itemCode);
+    static Query outgoingLines(const QString &category, const QString &itemCode);
     static QStringList lineCaptions();
     static QList<int> lineWidths();
     static constexpr int kQuantityColumn = 4;

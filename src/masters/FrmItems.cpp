@@ -127,8 +127,8 @@ void FrmItems::buildWindow()
     resize(QSize(panel->maximumWidth(), ClassFlexGrid::twipsToPixels(this, 9015, Qt::Vertical))
            + QSize(24, 24));
 
-    // Enter and Tab go along the fields in this order; the stock amount is
-    // never typed into.
+    // Enter and Tab go along the fields in this order (but Enter in the
+    // batch's quantity adds the batch); the stock amount is never typed into.
     Controls::tabOrder({m_category, m_itemCode, m_unit, m_description, m_taxType,
                                  m_rate, m_minSalePrice, m_purchaseRate, m_discount, m_quantity,
                                  m_reorderLevel, m_rack, m_add, m_save, m_cancel, m_delete,
@@ -156,6 +156,9 @@ void FrmItems::connectControls()
     connect(m_print, &QPushButton::clicked, this, &FrmItems::printList);
     connect(m_exit, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(m_addBatch, &QPushButton::clicked, this, &FrmItems::addBatch);
+    // Enter in the batch's quantity adds the batch, as its Add does.
+    m_batchQuantity->setProperty(InputFilter::OwnEnterKey, true);
+    connect(m_batchQuantity, &QLineEdit::returnPressed, m_addBatch, &QPushButton::click);
     connect(m_batchOk, &QPushButton::clicked, this, &FrmItems::checkBatches);
     connect(RowOpening::of(m_list), &RowOpening::opened, this,
             [this](const QModelIndex &index) { pick(index); });
@@ -569,7 +572,8 @@ void FrmItems::checkBatches()
         return;
     switch (*check) {
     case OpeningBatches::Check::Matched:
-        cancel();
+        // The item's figure settles on its batches as batch entry ends.
+        leaveBatchEntry();
         break;
     case OpeningBatches::Check::AskForMore:
         // No: the whole stock stays in the item's unnamed batch.

@@ -2,9 +2,13 @@
 
 #include "core/ActionResult.h"
 #include "core/Database.h"
+#include "core/Dates.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -136,6 +140,56 @@ std::optional<ActionResult> takeBackRefusal(Database &db, const QString &categor
     return ActionResult::refused(gone
                                  + QStringLiteral(": without this line its stock would fall below"
                                                   " zero. The line is kept."));
+}
+
+std::optional<ActionResult> otherCategoryRefusal(Database &db, const QString &category,
+                                                 const QString &itemCode, const QString &batchNo,
+                                                 const QString &focus)
+{
+    const QString categoryName = trimBlanks(category);
+    const QString code = trimBlanks(itemCode);
+    const QString batchName = trimBlanks(batchNo);
+    const Loaded<Rows> owner = db.read(
+        QStringLiteral("The batch could not be read."),
+        QStringLiteral("SELECT %1, (SELECT total(m.Quantity) FROM LocationItem m"
+                       " WHERE m.ItemCode = l.ItemCode AND m.BatchNo = l.BatchNo AND %2),"
+                       " EXISTS (SELECT 1 FROM PurchaseItems p WHERE p.ItemCode = l.ItemCode"
+                       " AND p.BatchNo = l.BatchNo)"
+                       " OR EXISTS (SELECT 1 FROM OpeningStock o WHERE o.ItemCode = l.ItemCode"
+                       " AND o.BatchNo = l.BatchNo)"
+                       " OR EXISTS (SELECT 1 FROM ProductionDetails d WHERE d.PCode = l.BatchNo"
+                       " AND d.ItemCode = l.ItemCode)"
+                       " FROM LocationItem l WHERE l.ItemCode = ? AND l.BatchNo = ? AND %3 LIMIT 1")
+            .arg(BatchCategory::of(QStringLiteral("l")),
+                 GodownRows::isBatchRow(QStringLiteral("m")),
+                 GodownRows::isBatchRow(QStringLiteral("l"))),
+        {code, batchName});
+    if (!owner.ok())
+        return owner.result();
+    if (owner->isEmpty())
+        return std::nullopt;
+    const Row batch = owner->first();
+    const bool inUse = batch.number(2) != 0 || std::abs(batch.number(1)) > 0.000001;
+    if (batch.isNull(0) || !inUse
+        || batch.text(0).compare(categoryName, Qt::CaseInsensitive) == 0)
+        return std::nullopt;
+    return ActionResult::refused(
+        QStringLiteral("Batch %1 of item %2 belongs to category %3: please give this line"
+                       " another batch number.")
+            .arg(batchName, code, batch.text(0)),
+        focus);
+}
+
+bool recordCount(Save &save, const QString &category, const QString &itemCode,
+                 const QString &batchNo, double change)
+{
+    if (change == 0)
+        return true;
+    return save.exec(QStringLiteral("INSERT INTO StockMovement (MoveDate, Category, ItemCode,"
+                                    " BatchNo, Kind, RefNo, Quantity)"
+                                    " VALUES (?, ?, ?, ?, 'CORRECTION', '', ?)"),
+                     {Dates::toStored(QDate::currentDate()), category, trimBlanks(itemCode),
+                      trimBlanks(batchNo), change});
 }
 
 bool move(Save &save, const QString &category, const QString &itemCode, const QString &batchNo,

@@ -51,4 +51,24 @@ std::optional<ActionResult> takeBackRefusal(Database &db, const QString &categor
                                             const QString &itemCode, const QString &batchNo,
                                             double quantity);
 
+// A batch row holds an item code and a batch number, not a category: stock
+// brought into, or counted into, a batch that another category of the code
+// holds (BatchCategory) would merge into that category's batch, and the two
+// categories' stock would part from their batches. Every path that writes a
+// batch row for an item asks this first: refused, the focus on `focus`, where
+// the batch belongs to another category and is in use (a purchase line, an
+// opening row or a production voucher names it, or it holds stock); a row
+// left empty by documents no longer stored (a reset's) holds nothing to part
+// and is taken over. A failed read as a failure.
+std::optional<ActionResult> otherCategoryRefusal(Database &db, const QString &category,
+                                                 const QString &itemCode, const QString &batchNo,
+                                                 const QString &focus);
+
+// Logs a counted change of a batch's stock, `change` (the count less what the
+// batch held), dated today under `category`, for the stock register: a
+// 'CORRECTION' row of StockMovement, which the register counts in or out.
+// Every path that sets a batch to a counted figure calls it in its save.
+bool recordCount(Save &save, const QString &category, const QString &itemCode,
+                 const QString &batchNo, double change);
+
 } // namespace StockMoves

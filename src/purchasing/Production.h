@@ -123,15 +123,21 @@ public:
         QString category;
         QString itemCode;
     };
-    // Reverses a stored voucher line: each raw material of the product's
-    // current bill goes back to the line's godown by its quantity in the bill
-    // times the stored quantity (a godown row is inserted where there is
-    // none) and into its batch of the earliest expiry; the product comes out
-    // of its godown row (inserted negative where there is none) and out of
-    // the voucher's batch (which goes when emptied, and stays below zero
-    // where it was sold from); the line is deleted, so it cannot be reversed
-    // twice. A line that is not stored (any more) is refused without a
-    // message. One transaction.
+    // Reverses a stored voucher line: what the line took of each raw
+    // material goes back to the godown it came from (a godown row is
+    // inserted where there is none) and into the batch it was taken from, or
+    // the batch of the earliest expiry where that batch is gone; a line saved
+    // before that record gives back by the product's current bill of
+    // materials times the quantity made, to the line's godown and the
+    // earliest expiry. The product comes out of its godown row (inserted
+    // negative where there is none) and out of the voucher's batch, which
+    // goes when emptied unless a bill or a return names it. What the line
+    // made that has gone out since (sold from the voucher's batch) is not
+    // there to take back: the reversal is refused, naming the bills
+    // (StockMoves::takeBack), and nothing is written, so no batch is left
+    // below zero. The line is deleted, so it cannot be reversed twice. A line
+    // that is not stored (any more) is refused without a message. One
+    // transaction.
     ActionResult reverse(const LineKey &key);
 
     // The messages of the save, built from a line of the bill.

@@ -10,7 +10,6 @@
 #include "core/Postings.h"
 #include "core/SafeText.h"
 #include "core/Schema.h"
-#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 
@@ -61,48 +60,6 @@ std::optional<ActionResult> lineRefusal(const PurchaseLine &line)
     // A total out of range sends the user back to the quantity it comes from.
     return discountTaxTotalRefusal(line.discountPercent, line.discountAmount, line.taxAmount,
                                    line.total, QStringLiteral("TxtQuantity"));
-}
-
-// A batch row holds an item code and a batch number, not a category: a
-// number that another category of the code holds would merge this line's
-// stock into that category's batch, and the two categories' stock would
-// part from their batches. Such a line is refused; a row left empty by
-// documents no longer stored (a reset's) holds nothing to part and is
-// taken over.
-std::optional<ActionResult> batchRefusal(Database &db, const PurchaseLine &line)
-{
-    const QString category = trimBlanks(line.category);
-    const QString itemCode = trimBlanks(line.itemCode);
-    const QString batchNo = trimBlanks(line.batchNo);
-    const Loaded<Rows> owner = db.read(
-        kLineUnread,
-        QStringLiteral("SELECT %1, (SELECT total(m.Quantity) FROM LocationItem m"
-                       " WHERE m.ItemCode = l.ItemCode AND m.BatchNo = l.BatchNo AND %2),"
-                       " EXISTS (SELECT 1 FROM PurchaseItems p WHERE p.ItemCode = l.ItemCode"
-                       " AND p.BatchNo = l.BatchNo)"
-                       " OR EXISTS (SELECT 1 FROM OpeningStock o WHERE o.ItemCode = l.ItemCode"
-                       " AND o.BatchNo = l.BatchNo)"
-                       " OR EXISTS (SELECT 1 FROM ProductionDetails d WHERE d.PCode = l.BatchNo"
-                       " AND d.ItemCode = l.ItemCode)"
-                       " FROM LocationItem l WHERE l.ItemCode = ? AND l.BatchNo = ? AND %3 LIMIT 1")
-            .arg(BatchCategory::of(QStringLiteral("l")),
-                 GodownRows::isBatchRow(QStringLiteral("m")),
-                 GodownRows::isBatchRow(QStringLiteral("l"))),
-        {itemCode, batchNo});
-    if (!owner.ok())
-        return owner.result();
-    if (owner->isEmpty())
-        return std::nullopt;
-    const Row batch = owner->first();
-    const bool inUse = batch.number(2) != 0 || std::abs(batch.number(1)) > 0.000001;
-    if (batch.isNull(0) || !inUse
-        || batch.text(0).compare(category, Qt::CaseInsensitive) == 0)
-        return std::nullopt;
-    return ActionResult::refused(
-        QStringLiteral("Batch %1 of item %2 belongs to category %3: please give this line"
-                       " another batch number.")
-            .arg(batchNo, itemCode, batch.text(0)),
-        QStringLiteral("txtBatchNo"));
 }
 
 // The figures under the grid that the save stores, as typed.
@@ -458,7 +415,9 @@ std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &
         return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
         return *refusal;
-    if (const std::optional<ActionResult> refusal = batchRefusal(m_db, line))
+    // The same batch rules as every path that writes a batch row.
+    if (const std::optional<ActionResult> refusal = StockMoves::otherCategoryRefusal(
+            m_db, line.category, line.itemCode, line.batchNo, QStringLiteral("txtBatchNo")))
         return *refusal;
     if (const std::optional<ActionResult> refusal = supplierRefusal(m_db, kLineNotSaved, supplier))
         return refusal;

@@ -60,12 +60,41 @@ TEST_F(StockRegisterTest, CountsWhatEachBillTookFromStock)
         EXPECT_EQ(shown.closing, "7");
         EXPECT_TRUE(shown.found);
     }
-    EXPECT_EQ(quantityTotal(StockRegister::saleLines("TAB", "P1")), "42.5");
-    EXPECT_EQ(listed(StockRegister::saleLines(" TAB ", "P1")),
+    EXPECT_EQ(quantityTotal(StockRegister::outgoingLines("TAB", "P1")), "42.5");
+    EXPECT_EQ(listed(StockRegister::outgoingLines(" TAB ", "P1")),
               QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|04-Apr-2026|R2|9|4|1X15|B1",
                            "|05-Apr-2026|R3|9|6|STRIP15|B1", "|06-Apr-2026|R4|9|2.5|10|B1"}));
     EXPECT_EQ(listed(StockRegister::purchaseLines("TAB", "P1")),
               QStringList({"|01-Apr-2026|1|9|20|10|B1", "|03-Apr-2026|2|9|10|10|B1"}));
+}
+
+// The Out-Going list holds every movement the Outgoings count, each in its
+// own row by date: the bill lines, the goods sent back to the supplier,
+// what production took (recorded, or by the bill of materials for a line
+// saved before the record) and the counts that lowered a batch; a return of
+// another category's batch, a count up and another category's count are
+// not among them.
+TEST_F(StockRegisterTest, TheOutgoingListShowsEveryMovementTheOutgoingsCount)
+{
+    addParacip();
+    exec("INSERT INTO Comp_Replacement (SR, Rep_Date, Batch, ItemCode, Unit, Quantity, MRP)"
+         " VALUES (3, '2026-04-03', 'B1', 'P1', '10', 2, 9), (4, '2026-04-03', 'B2', 'P1', '10', 1, 9)");
+    exec("INSERT INTO StockMovement VALUES ('2026-04-07', 'TAB', 'P1', 'B1', 'CORRECTION', '', -1.5),"
+         " ('2026-04-07', 'TAB', 'P1', 'B1', 'CORRECTION', '', 4),"
+         " ('2026-04-07', 'CAP', 'P1', 'B2', 'CORRECTION', '', -1)");
+    exec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity)"
+         " VALUES ('Works', 7, '2026-04-04', 'OWN', 'F1', 2), ('Works', 8, '2026-04-05', 'OWN', 'F2', 1)");
+    exec("INSERT INTO ProductionMaterials (PCode, Category, ItemCode, Location, MaterialCategory,"
+         " MaterialCode, BatchNo, Quantity) VALUES (7, 'OWN', 'F1', 'Works', 'TAB', 'P1', 'B1', 3)");
+    exec("INSERT INTO ProductComposition (category, itemcode, rowmaterialcategory, rowmaterialcode,"
+         " unit, quantity) VALUES ('OWN', 'F2', 'TAB', 'P1', '10', 0.5)");
+    EXPECT_EQ(listed(StockRegister::outgoingLines("TAB", "P1")),
+              QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|03-Apr-2026|Return 3|9|2|10|B1",
+                           "|04-Apr-2026|R2|9|4|1X15|B1", "|04-Apr-2026|Production 7||3||B1",
+                           "|05-Apr-2026|R3|9|6|STRIP15|B1", "|05-Apr-2026|Production 8||0.5|10|",
+                           "|07-Apr-2026|Count||1.5||B1"}));
+    // Each in what it took: 3 packs of the bills, and the rest as listed.
+    EXPECT_EQ(figures("RETAIL", "TAB", "P1").outgoings, "20");
 }
 
 TEST_F(StockRegisterTest, PackNumberFollowsTheLinePricingRule)

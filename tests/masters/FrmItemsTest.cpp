@@ -163,9 +163,11 @@ TEST_F(FrmItemsTest, OpeningStockIsTakenBatchByBatchUntilItAddsUp)
     EXPECT_EQ(m_messages.lastShown(), QStringLiteral("Quantity not matched, add more quantity!"));
     EXPECT_TRUE(window.takesBatches());
 
+    // Enter in the quantity adds the batch, as Add does.
     type(&window, "txtBatch", QStringLiteral("B2"));
     type(&window, "TxtLocQty", QStringLiteral("6"));
-    click(&window, "CmdAddL");
+    child(&window, "TxtLocQty")->setFocus();
+    QTest::keyClick(child(&window, "TxtLocQty"), Qt::Key_Return);
     auto *grid = child<QTableWidget>(&window, "GridLocation");
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(ClassFlexGrid::cellText(grid, 2, 2), QStringLiteral("Total"));

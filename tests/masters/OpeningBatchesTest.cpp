@@ -55,12 +55,16 @@ TEST_F(OpeningBatchesTest, BatchesAreKeptTwiceAndMustAddUpToTheQuantity)
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM OpeningStock")), QStringList{"B2"});
 
     // A batch a bill has sold from keeps its row, emptied: the bill names it.
+    // Its 0 is a count, its opening row kept.
     exec(QStringLiteral("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, BatchNo, Quantity)"
                         " VALUES (1, 'IT101', 'TAB', 'B2', 1)"));
     add("B2", "0");
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM LocationItem")),
               QStringList{"B2|0"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM OpeningStock")), QStringList());
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Quantity FROM OpeningStock")),
+              QStringList{"B2|6"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Kind, Quantity FROM StockMovement")),
+              QStringList{"B2|CORRECTION|-6"});
 }
 
 TEST_F(OpeningBatchesTest, AQuantityOrRateOutsideItsRangeTakesNoBatchAway)
@@ -113,8 +117,10 @@ TEST_F(OpeningBatchesTest, AFinishedProductsGodownRowsAreNotBatches)
     exec(QStringLiteral("INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')"));
     exec(QStringLiteral("INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"));
     add("B1", "10");
-    // They hold the product's stock all the same.
-    EXPECT_EQ(check("70"), OpeningBatches::Check::Matched);
+    // Nor do they hold the product's stock: its batches do, as the books
+    // check has it.
+    EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
+    EXPECT_EQ(check("70"), OpeningBatches::Check::Unmatched);
     const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(listed->size(), 1);
@@ -161,13 +167,19 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
         {"batches above the stock",
          {"INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 120)"},
          100, false, {"B1|120"}, {}},
-        {"godown rows above the stock",
+        {"godown rows beside the stock",
          {"INSERT INTO Location VALUES ('Main', '', '', 'Yes', 'No')",
           "INSERT INTO LocationItem VALUES ('Main', 'TAB', 'IT101', 60)"},
-         50, true, {"|-10", "TAB|60"}, {}},
+         50, true, {"|50", "TAB|60"}, {"|50|80"}},
+        {"a stock typed below what the unnamed batch holds",
+         {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 5)",
+          "INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, BatchNo, Quantity)"
+          " VALUES (1, 'IT101', 'TAB', '', 1)"},
+         -3, true, {"|-3"}, {}},
     };
     for (const auto &c : cases) {
-        for (const char *table : {"LocationItem", "OpeningStock", "Location"})
+        for (const char *table :
+             {"LocationItem", "OpeningStock", "Location", "StockMovement", "SaleItems"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (const char *statement : c.before)
             exec(QLatin1String(statement));
@@ -192,8 +204,9 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
         }
     }
     // A new unnamed batch expires on the date given.
-    exec(QStringLiteral("DELETE FROM LocationItem"));
-    exec(QStringLiteral("DELETE FROM OpeningStock"));
+    for (const char *table : {"LocationItem", "OpeningStock", "StockMovement", "SaleItems"})
+        exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 50"));
     ASSERT_TRUE(OpeningBatches(db())
                     .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"), 80,
                                     QDate(2029, 1, 31))
@@ -201,4 +214,99 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2029-01-31||IT101|50"});
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock")),
               QStringList{"|TAB|IT101|50|80|2029-01-31"});
+
+    // A stock typed to the thousandth over a batch holding a third of a
+    // strip leaves nothing between them: the item takes its batch's figure.
+    exec(QStringLiteral("DELETE FROM LocationItem"));
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', ?)"),
+         {10.0 + 1.0 / 3});
+    exec(QStringLiteral("UPDATE ItemInfo SET Quantity = 10.333"));
+    ASSERT_TRUE(OpeningBatches(db())
+                    .placeRemainder(QStringLiteral("IT101"), QStringLiteral("TAB"), 80,
+                                    QDate(2029, 1, 31))
+                    .done);
+    EXPECT_EQ(rows(QStringLiteral("SELECT i.Quantity = l.Quantity FROM ItemInfo i, LocationItem l")),
+              QStringList{"1"});
+}
+
+// The figure typed for a batch is what it holds now, as counted. A batch no
+// document has moved is opening stock and takes the figure in both tables;
+// one a document has moved keeps what the documents did, its opening row and
+// its expiry, and the change is logged as a count. A batch another category
+// of the code holds is refused as a purchase line is, nothing written.
+TEST_F(OpeningBatchesTest, ABatchDocumentsMovedIsCountedAndAnotherCategorysIsRefused)
+{
+    addItem(QStringLiteral("CAP"), QStringLiteral("IT101"), QStringLiteral("Paracip Caps"), 2);
+    const QString purchased =
+        QStringLiteral("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity)"
+                       " VALUES (1, 'TAB', 'IT101', 'B1', 10)");
+    const QString openedTen =
+        QStringLiteral("INSERT INTO OpeningStock VALUES ('B1', 'TAB', 'IT101', 10, 70, '2027-01-31')");
+    const struct
+    {
+        const char *label;
+        QStringList before; // beside B1's row, expiring 2027-01-31
+        double held; // B1's stock before
+        const char *category;
+        const char *typed;
+        QString refusal;
+        QStringList stock; // BatchNo|Location|Quantity
+        QStringList opening; // BatchNo|Category|Quantity|Rate|Exp
+        QStringList counts; // Category|BatchNo|Quantity
+    } cases[] = {
+        {"an opening batch typed again", {openedTen}, 10, "TAB", "4", {},
+         {"B1|2028-03-13|4"}, {"B1|TAB|4|80|2028-03-13"}, {}},
+        {"a purchased batch counted lower", {purchased}, 10, "TAB", "5", {},
+         {"B1|2027-01-31|5"}, {}, {"TAB|B1|-5"}},
+        {"a purchased batch counted higher", {purchased}, 10, "TAB", "15", {},
+         {"B1|2027-01-31|15"}, {}, {"TAB|B1|5"}},
+        {"a purchased batch counted at 0", {purchased}, 10, "TAB", "0", {},
+         {"B1|2027-01-31|0"}, {}, {"TAB|B1|-10"}},
+        {"an opening batch sold from",
+         {openedTen,
+          QStringLiteral("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, BatchNo, Quantity)"
+                         " VALUES (1, 'IT101', 'TAB', 'B1', 4)")},
+         6, "TAB", "5", {}, {"B1|2027-01-31|5"}, {"B1|TAB|10|70|2027-01-31"}, {"TAB|B1|-1"}},
+        {"an opening batch counted before", {openedTen,
+          QStringLiteral("INSERT INTO StockMovement VALUES ('2026-04-01', 'TAB', 'IT101', 'B1',"
+                         " 'CORRECTION', '', -2)")},
+         8, "TAB", "9", {}, {"B1|2027-01-31|9"}, {"B1|TAB|10|70|2027-01-31"},
+         {"TAB|B1|-2", "TAB|B1|1"}},
+        {"another category's opening batch", {openedTen}, 10, "CAP", "4",
+         QStringLiteral("Batch B1 of item IT101 belongs to category TAB: please give this line"
+                        " another batch number."),
+         {"B1|2027-01-31|10"}, {"B1|TAB|10|70|2027-01-31"}, {}},
+        {"another category's purchased batch, sold out", {purchased}, 0, "CAP", "4",
+         QStringLiteral("Batch B1 of item IT101 belongs to category TAB: please give this line"
+                        " another batch number."),
+         {"B1|2027-01-31|0"}, {}, {}},
+        {"another category's empty batch no document names", {}, 0, "CAP", "4", {},
+         {"B1|2028-03-13|4"}, {"B1|CAP|4|80|2028-03-13"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char *table :
+             {"LocationItem", "OpeningStock", "PurchaseItems", "SaleItems", "StockMovement"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2027-01-31', 'B1', 'IT101', ?)"),
+             {c.held});
+        for (const QString &statement : c.before)
+            exec(statement);
+        const ActionResult result = OpeningBatches(db()).add(
+            {QStringLiteral("IT101"), QLatin1String(c.category), typed("80"), QStringLiteral("B1"),
+             QDate(2028, 3, 13), typed(c.typed)});
+        EXPECT_EQ(result.message(), c.refusal);
+        EXPECT_EQ(result.done, c.refusal.isEmpty());
+        if (!result.done) {
+            EXPECT_EQ(result.focus, QStringLiteral("txtBatch"));
+        }
+        EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Location, Quantity FROM LocationItem")),
+                  c.stock);
+        EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Category, Quantity, Rate, Exp"
+                                      " FROM OpeningStock")),
+                  c.opening);
+        EXPECT_EQ(rows(QStringLiteral("SELECT Category, BatchNo, Quantity FROM StockMovement"
+                                      " WHERE Kind = 'CORRECTION' ORDER BY rowid")),
+                  c.counts);
+    }
 }

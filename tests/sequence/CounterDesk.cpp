@@ -1,4 +1,5 @@
 #include "CounterDesk.h"
+#include "ShopFigures.h"
 
 #include "support/BooksCheck.h"
 #include "support/WindowProbe.h"
@@ -275,6 +276,6 @@ QStringList CounterDesk::faults()
 {
     QStringList found = m_failures;
     m_failures.clear();
-    found << booksFaults(shop.db()) << windowFaults();
+    found << booksFaults(shop.db()) << registerFaults(shop) << windowFaults();
     return found;
 }

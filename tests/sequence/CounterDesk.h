@@ -23,7 +23,8 @@ class QMdiSubWindow;
 // saves, reopens a document by its slip or invoice, presses Esc and answers
 // either way, goes over to another window and comes back.
 //
-// After every step the books check runs, and each open window's shown
+// After every step the books check and every item's stock register (opening
+// + in - out reaching its batches) run, and each open window's shown
 // figures are compared with the file; a box of the critical kind (a failed
 // read or write, not a return window's refusal) is a fault too.
 class CounterDesk : public MessageSink
@@ -118,6 +119,8 @@ using CounterSteps = std::vector<CounterStep>;
 // The counter windows' names, and every step of the sequence through them.
 QStringList counterWindowNames();
 CounterSteps counterSteps();
+// The item window's batch grid steps (CounterItemSteps.cpp).
+void addItemWindowSteps(CounterSteps &steps);
 // The document a counter window shows: its lines and amount as shown and
 // as the file holds them.
 struct ShownDocument

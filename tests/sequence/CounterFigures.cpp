@@ -1,6 +1,7 @@
 #include "CounterDesk.h"
 
 #include "core/Numbers.h"
+#include "masters/FrmItems.h"
 #include "purchasing/FrmPurchase.h"
 #include "purchasing/frmCompReplacement.h"
 #include "sales/FrmOldBill.h"
@@ -148,6 +149,7 @@ void registerCounterWindows(AppState &state)
     r.add(QStringLiteral("frmJournal"), [&state] { return new frmJournal(state); });
     r.add(QStringLiteral("frmDebitNote"), [&state] { return new frmDebitNote(state); });
     r.add(QStringLiteral("frmCreditNote"), [&state] { return new frmCreditNote(state); });
+    r.add(QStringLiteral("FrmItems"), [&state] { return new FrmItems(state); });
 }
 
 } // namespace

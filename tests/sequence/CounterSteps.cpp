@@ -370,7 +370,7 @@ QStringList counterWindowNames()
     return {"FrmSales",     "FrmSalesH",          "FrmPurchase", "frmCustReplacement",
             "frmCompReplacement", "FrmOldBill",   "FrmSalesOrder", "frmPayment",
             "frmReceipt",   "frmContra",          "frmJournal",  "frmDebitNote",
-            "frmCreditNote"};
+            "frmCreditNote", "FrmItems"};
 }
 
 CounterSteps counterSteps()
@@ -387,5 +387,6 @@ CounterSteps counterSteps()
     addOldBillSteps(steps);
     addVoucherSteps(steps);
     addWindowSteps(steps);
+    addItemWindowSteps(steps);
     return steps;
 }

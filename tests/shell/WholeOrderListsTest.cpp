@@ -64,7 +64,7 @@ TEST_F(WholeOrderListsTest, ListsReadFromTheEndShowTheRowsOfTheirQuery)
     exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, Unit, BatchNo) VALUES"
          " (5, 'TAB', 'P1', 2, 'STRIP', 'B1'), (5, 'TAB', 'P1', 3, 'STRIP', 'B2')");
 
-    const StockRegister::Query sold = StockRegister::saleLines("TAB", "P1");
+    const StockRegister::Query sold = StockRegister::outgoingLines("TAB", "P1");
     const VoucherStore payments(db(), VoucherPolicy::payment(), QStringLiteral("RETAIL"));
     const VoucherListing day = payments.dayListing(QDate(2026, 5, 3));
     const VoucherListing account = payments.accountListing(QStringLiteral("Ravi"));
