@@ -79,7 +79,7 @@ void expectACopyOfTheFile(Sequence &shop, const QString &copy)
 
 // A year of a shop: each day a purchase into a batch of each item and a
 // bill selling from it.
-void trade(Sequence &shop, int days)
+void tradeDaily(Sequence &shop, int days)
 {
     for (int i = 0; i < days; ++i) {
         for (const Sequence::Item &item : Sequence::items()) {
@@ -99,9 +99,9 @@ void trade(Sequence &shop, int days)
 TEST(FreedPages, APeriodResetWithEveryOptionLeavesTheBackUpsTheMergeAndTheBillsGoingOn)
 {
     Sequence shop(97);
-    trade(shop, 10);
+    tradeDaily(shop, 10);
     Sequence other(98, QStringLiteral(" B"));
-    trade(other, 5);
+    tradeDaily(other, 5);
     const QString folder = QFileInfo(shop.path()).absolutePath();
     const QString otherFile = folder + QStringLiteral("/Other.mdb");
     ASSERT_TRUE(writeMergeFile(other, otherFile));

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QDate kDay{2026, 4, 10};
+const QDate kRenameDay{2026, 4, 10};
 
 // The account `from` renamed `to` in the ledger window: picked from its
 // list, Edit, the new name typed (with the city and the address the window asks
@@ -97,10 +97,10 @@ TEST(RenameCases, ARenamedCustomerKeepsEveryReportThroughThePeriodReset)
     const QString renamed = old + QStringLiteral(" & CO");
     shop.exec("UPDATE LedgerGroup SET OpeningBal = 250 WHERE Name = ?", {old});
     shop.exec("INSERT INTO Customers (cname, openingBal) VALUES (?, 250)", {old});
-    buy(shop, kDay, "TAB", "P500", "B1", 50);
-    sell(shop, kDay, {{"TAB", "B1", "20"}, {"TAB", "B1", "10"}});
-    sell(shop, kDay.addDays(1), {{"TAB", "B1", "5"}});
-    ASSERT_TRUE(voucher(shop, kDay.addDays(2), VoucherPolicy::receipt(), old, Sequence::kCash, 30));
+    buy(shop, kRenameDay, "TAB", "P500", "B1", 50);
+    sell(shop, kRenameDay, {{"TAB", "B1", "20"}, {"TAB", "B1", "10"}});
+    sell(shop, kRenameDay.addDays(1), {{"TAB", "B1", "5"}});
+    ASSERT_TRUE(voucher(shop, kRenameDay.addDays(2), VoucherPolicy::receipt(), old, Sequence::kCash, 30));
     ASSERT_FALSE(::testing::Test::HasFailure());
 
     // What he owes, summed from the file's documents: his opening and his
@@ -153,11 +153,11 @@ TEST_F(LooseTabletsCase, TheGoodsReportAddsUpToTheBills)
 {
     InputFilter::install();
     Sequence shop(1);
-    buy(shop, kDay, "TAB", "P500", "B1", 10);
-    buy(shop, kDay, "SYP", "C20", "S1", 10);
-    sell(shop, kDay, {{"TAB", "B1", "20"}, {"SYP", "S1", "2"}});
-    sell(shop, kDay.addDays(1), {{"TAB", "B1", "10"}});
-    sell(shop, kDay.addDays(1), {{"TAB", "B1", "10"}});
+    buy(shop, kRenameDay, "TAB", "P500", "B1", 10);
+    buy(shop, kRenameDay, "SYP", "C20", "S1", 10);
+    sell(shop, kRenameDay, {{"TAB", "B1", "20"}, {"SYP", "S1", "2"}});
+    sell(shop, kRenameDay.addDays(1), {{"TAB", "B1", "10"}});
+    sell(shop, kRenameDay.addDays(1), {{"TAB", "B1", "10"}});
     ASSERT_FALSE(::testing::Test::HasFailure());
     const QVariantList party{shop.doctor};
     const QString ofHisLines = QStringLiteral(
@@ -178,8 +178,8 @@ TEST_F(LooseTabletsCase, TheGoodsReportAddsUpToTheBills)
     window.setWindowTitle(QStringLiteral("-::- Sale Report Customer Cum Item Wise -::-"));
     ASSERT_TRUE(activate(&window));
     child<QComboBox>(&window, "CmbParty")->setEditText(shop.doctor);
-    child<QDateEdit>(&window, "DTPFrom")->setDate(kDay);
-    child<QDateEdit>(&window, "DTPTo")->setDate(kDay.addDays(1));
+    child<QDateEdit>(&window, "DTPFrom")->setDate(kRenameDay);
+    child<QDateEdit>(&window, "DTPTo")->setDate(kRenameDay.addDays(1));
     click(&window, "cmdOK");
     ASSERT_TRUE(finishRun(&window));
     ASSERT_EQ(shownPreviews().size(), 1);
