@@ -147,7 +147,7 @@ QStringList indexStatements()
         {"ixPurchaseOrder", "Purchase", "PID, PDate, SName"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
-        {"ixSharedInvoicesPurchase", "SharedInvoices", "PID"},
+        {"ixSharedInvoicesInvoice", "SharedInvoices", "SName, InvNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
         // Each month's lowest and highest purchase id (as the bills').
