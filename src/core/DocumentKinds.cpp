@@ -448,6 +448,10 @@ const std::vector<Listed> &masterTables()
         listed("PurPriceHistory", "a log of the MRP rises of the purchases, read for an item's"
                                   " last MRP",
                Reset::Purchases),
+        listed("SharedInvoices", "the purchases a merge brought in on a supplier's invoice"
+                                 " the file already held, each named in its report; a record"
+                                 " whose purchase is gone or holds another invoice is passed"
+                                 " over"),
         listed("MergedDocuments", "which document of a merged file each one a merge brought in"
                                   " under a new key or number is; a record whose document is"
                                   " gone is passed over"),

@@ -150,6 +150,7 @@ QStringList indexStatements()
         {"ixPurchaseOrder", "Purchase", "PID, PDate, SName"},
         {"ixPurchaseItemsPurchase", "PurchaseItems", "PID, ItemCode, Category, BatchNo"},
         {"ixPurchaseItemsBatch", "PurchaseItems", "ItemCode, BatchNo"},
+        {"ixSharedInvoicesInvoice", "SharedInvoices", "SName, InvNo"},
         // Batch stock.
         {"ixLocationItemBatch", "LocationItem", "ItemCode, BatchNo"},
         // The stock rows of a code and batch alone, which the batches' kept

@@ -114,6 +114,13 @@ std::vector<Table> tradeTables()
           {"SName", T::Text, R::Account},
           {"PONo", T::Text},
           {"Location", T::Text, R::Godown}}},
+        // A purchase a merge brought in on a supplier's invoice this file
+        // already held, as the merge's report named it: the two stand side by
+        // side, each saved as it is, and only a clash typed anew is refused.
+        {"SharedInvoices",
+         {{"PID", T::Integer},
+          {"SName", T::Text, R::Account},
+          {"InvNo", T::Text}}},
         {"PurchaseItems",
          {{"PID", T::Integer},
           {"Category", T::Text, R::ItemCategory},

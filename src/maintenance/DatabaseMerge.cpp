@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "maintenance/MergeInvoices.h"
 #include "maintenance/MergePlan.h"
 #include "maintenance/MergeValues.h"
 #include "maintenance/MergeWalk.h"
@@ -63,6 +64,8 @@ struct DatabaseMerge::Running
     int item = -1;
     int batch = -1;
     int place = -1;
+    // For the purchases' totals rows: those on an invoice held here.
+    std::unique_ptr<MergeInvoices> invoices;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -427,6 +430,12 @@ bool DatabaseMerge::startStage()
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
+    if (stage.table == DocumentKinds::of(DocumentKinds::Id::Purchase).header().name) {
+        QString error;
+        running->invoices = MergeInvoices::forStage(m_db, stage, &error);
+        if (!running->invoices)
+            return fail({}, error);
+    }
 
     // Whether the open row already holds what the merge would write: every
     // value for a row that is kept, the taken-over values for one that is
@@ -589,6 +598,12 @@ bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &ke
     if (!execRow(insert, keys))
         return false;
     ++counts.added;
+    if (MergeInvoices *invoices = m_running->invoices.get()) {
+        QString error;
+        if (!invoices->broughtIn(*m_save, values, m_running->source.value(invoices->idColumn()),
+                                 m_report, &error))
+            return fail(keyText(keys), error);
+    }
     return true;
 }
 

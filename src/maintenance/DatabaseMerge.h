@@ -35,7 +35,11 @@ class Statement;
 // (a bill's slip, lines and returns); the report lists the old and the new.
 // Once the tables are merged, each document brought in gets its postings from
 // the other file through Postings, under its new key, and each item's stock
-// is set to its batches' again.
+// is set to its batches' again. A batch row serves one category: where a
+// batch of the other file belongs to another category than its batch row
+// here, the planning refuses the merge, naming each (MergeCategories.cpp).
+// A purchase brought in on a supplier's invoice this file holds stands
+// beside it, named in the report and recorded (MergeInvoices.h).
 //
 // Most stages share one shape and are described as data (`Stage`): the
 // other file's rows in an order, the key they are found by, how each value

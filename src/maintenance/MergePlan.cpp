@@ -896,7 +896,7 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
 {
     // The parts in order; a part that only begins a walk, or ends one, is
     // done at once.
-    enum Part { Begin, Slips, BeginReturns, Returns, Kinds, Planned, Batches, Made };
+    enum Part { Begin, Slips, BeginReturns, Returns, Kinds, Planned, Batches, BatchCategories, Made };
     Piece piece(merge.m_options.rowsAPiece);
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
@@ -924,6 +924,9 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
         break;
     case Batches:
         stepped = batches(piece, progress);
+        break;
+    case BatchCategories:
+        stepped = batchCategories(piece, progress);
         break;
     case Made:
         merge.m_plan = std::move(made);

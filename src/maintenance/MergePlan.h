@@ -206,6 +206,9 @@ struct DatabaseMerge::Planner
     std::unique_ptr<KindWalk> kindWalk;
     // What the other file's documents move each batch by, a table at a time.
     std::shared_ptr<Moves> moves; // made where Moves is whole (MergeBatches.cpp)
+    // The other file's batches walked for their categories.
+    struct Categories;
+    std::shared_ptr<Categories> categories; // made in MergeCategories.cpp
 
     bool failed(const QString &what, const QString &error)
     {
@@ -241,6 +244,15 @@ struct DatabaseMerge::Planner
     WorkStep batches(MergeWalk::Piece &piece, WorkProgress &progress);
     bool returnsMoved();
     bool typedStock();
+    // A batch row serves one category: a batch of the other file whose
+    // category differs from that of the batch row of its item and number
+    // here refuses the merge, naming each, before anything is written.
+    WorkStep batchCategories(MergeWalk::Piece &piece, WorkProgress &progress);
+    // The category `category` of `item` in the other file stands for here,
+    // where a change made here moved the item to another category and was
+    // recorded (what comes in is then brought into it); none where no such
+    // change is recorded.
+    std::optional<QString> movedHere(const QString &item, const QString &category);
     // Whether the other file is this one or was merged with it (plan.sameFile),
     // this file given an identity first where it has none.
     bool whichFile();

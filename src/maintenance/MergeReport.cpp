@@ -54,6 +54,16 @@ QString MergeReport::text() const
                                 "of the other file.");
     for (const QString &note : m_notes)
         lines << note;
+    if (!m_sharedInvoices.empty()) {
+        lines << QString()
+              << QStringLiteral("Purchases of the other file on a supplier's invoice this file"
+                                " already held (both kept, each saves as it is):");
+        for (const SharedInvoice &shared : m_sharedInvoices)
+            lines << QStringLiteral("  Invoice %1 of %2: the other file's purchase %3, here"
+                                    " purchase %4, beside purchase %5")
+                         .arg(shared.invoice, shared.supplier, shared.theirs, shared.here,
+                              shared.heldHere);
+    }
 
     const auto keys = [&lines, this](const QString &heading, QStringList Table::*list) {
         bool headed = false;

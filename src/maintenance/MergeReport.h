@@ -33,6 +33,19 @@ public:
     void addNote(const QString &note) { m_notes << note; }
     const QStringList &notes() const { return m_notes; }
 
+    // A purchase of the other file brought in on a supplier's invoice this
+    // file already held: both stand, each saved as it is.
+    struct SharedInvoice
+    {
+        QString supplier;
+        QString invoice;
+        QString theirs;    // its id in the other file
+        QString here;      // its id here
+        QString heldHere;  // the purchases here that held the invoice
+    };
+    void addSharedInvoice(const SharedInvoice &shared) { m_sharedInvoices.push_back(shared); }
+    const std::vector<SharedInvoice> &sharedInvoices() const { return m_sharedInvoices; }
+
     qint64 added() const;
     // The report as the "Merge Report" window shows it.
     QString text() const;
@@ -40,4 +53,5 @@ public:
 private:
     std::vector<Table> m_tables;
     QStringList m_notes;
+    std::vector<SharedInvoice> m_sharedInvoices;
 };

@@ -22,23 +22,58 @@ namespace BatchCategory {
 
 // An SQL expression giving the category of the LocationItem row `alias`
 // (a batch row), each look-up served by an index; Null when no ItemInfo row
-// holds its code.
-inline QString of(const QString &alias)
+// holds its code. Without `corrected` the stock corrections are not looked
+// at: a file written before they were kept has no StockMovement.
+inline QString of(const QString &alias, bool corrected = true)
 {
     const QString a = alias + QLatin1Char('.');
+    const QString named = QStringLiteral(
+        "(SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
+        " AND (EXISTS (SELECT 1 FROM PurchaseItems bp WHERE bp.ItemCode = %1ItemCode"
+        " AND bp.BatchNo = %1BatchNo AND bp.Category = bi.Category)"
+        " OR EXISTS (SELECT 1 FROM OpeningStock bo WHERE bo.ItemCode = %1ItemCode"
+        " AND bo.Category = bi.Category AND bo.BatchNo = %1BatchNo)"
+        " OR EXISTS (SELECT 1 FROM ProductionDetails bd WHERE bd.PCode = %1BatchNo"
+        " AND bd.ItemCode = %1ItemCode AND bd.Category = bi.Category)))").arg(a);
+    const QString counted = corrected
+        ? QStringLiteral("(SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
+                         " AND EXISTS (SELECT 1 FROM StockMovement bm WHERE bm.ItemCode = %1ItemCode"
+                         " AND bm.Category = bi.Category AND bm.BatchNo = %1BatchNo)), ").arg(a)
+        : QString();
+    return QStringLiteral("coalesce(") + named + QStringLiteral(", ") + counted
+        + QStringLiteral("(SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode))")
+              .arg(a);
+}
+
+// The category the documents that brought the batch row `alias` in name
+// (a purchase line, an opening row, the production voucher it is named
+// after), whether or not an item of that category is held: another file's
+// batch, before its items come in. Null where none names it.
+inline QString namedBy(const QString &alias)
+{
     return QStringLiteral(
-               "coalesce((SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
-               " AND (EXISTS (SELECT 1 FROM PurchaseItems bp WHERE bp.ItemCode = %1ItemCode"
-               " AND bp.BatchNo = %1BatchNo AND bp.Category = bi.Category)"
-               " OR EXISTS (SELECT 1 FROM OpeningStock bo WHERE bo.ItemCode = %1ItemCode"
-               " AND bo.Category = bi.Category AND bo.BatchNo = %1BatchNo)"
-               " OR EXISTS (SELECT 1 FROM ProductionDetails bd WHERE bd.PCode = %1BatchNo"
-               " AND bd.ItemCode = %1ItemCode AND bd.Category = bi.Category))),"
-               " (SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode"
-               " AND EXISTS (SELECT 1 FROM StockMovement bm WHERE bm.ItemCode = %1ItemCode"
-               " AND bm.Category = bi.Category AND bm.BatchNo = %1BatchNo)),"
-               " (SELECT min(bi.Category) FROM ItemInfo bi WHERE bi.ItemCode = %1ItemCode))")
-        .arg(a);
+               "coalesce((SELECT min(nbp.Category) FROM PurchaseItems nbp WHERE nbp.ItemCode = %1.ItemCode"
+               " AND nbp.BatchNo = %1.BatchNo),"
+               " (SELECT min(nbo.Category) FROM OpeningStock nbo WHERE nbo.ItemCode = %1.ItemCode"
+               " AND nbo.BatchNo = %1.BatchNo),"
+               " (SELECT min(nbd.Category) FROM ProductionDetails nbd WHERE nbd.PCode = %1.BatchNo"
+               " AND nbd.ItemCode = %1.ItemCode))")
+        .arg(alias);
+}
+
+// A condition true when the batch row `alias` counts in its category: it
+// holds stock, or a purchase line, an opening row or a production voucher
+// names its batch.
+inline QString inUse(const QString &alias)
+{
+    return QStringLiteral("(abs(ifnull(%1.Quantity, 0)) > 0.000001"
+                          " OR EXISTS (SELECT 1 FROM PurchaseItems up WHERE up.ItemCode = %1.ItemCode"
+                          " AND up.BatchNo = %1.BatchNo)"
+                          " OR EXISTS (SELECT 1 FROM OpeningStock uo WHERE uo.ItemCode = %1.ItemCode"
+                          " AND uo.BatchNo = %1.BatchNo)"
+                          " OR EXISTS (SELECT 1 FROM ProductionDetails ud WHERE ud.PCode = %1.BatchNo"
+                          " AND ud.ItemCode = %1.ItemCode))")
+        .arg(alias);
 }
 
 // A condition true when the batch row `alias` belongs to the category held

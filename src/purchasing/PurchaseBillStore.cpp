@@ -330,7 +330,11 @@ std::optional<PurchaseHeader> storedHeader(Save &save, qint64 pid)
 }
 
 // A supplier's invoice is one purchase: an id typed over a saved one keeps
-// its invoice number on screen, and would store it twice.
+// its invoice number on screen, and would store it twice. Only a clash typed
+// anew is refused (a new purchase, a supplier or an invoice changed to one
+// another purchase holds): a stored purchase that keeps its supplier and
+// invoice saves, as one a merge brought in beside a purchase of the same
+// invoice does (the merge's report named the two).
 std::optional<ActionResult> invoiceRefusal(Database &db, const QString &failure,
                                            const PurchaseHeader &header)
 {
@@ -339,7 +343,9 @@ std::optional<ActionResult> invoiceRefusal(Database &db, const QString &failure,
         return std::nullopt;
     const Loaded<Rows> held = db.read(
         failure,
-        QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ? AND InvNo = ? AND PID <> ? LIMIT 1"),
+        QStringLiteral("SELECT 1 FROM Purchase WHERE SName = ?1 AND InvNo = ?2 AND PID <> ?3"
+                       " AND NOT EXISTS (SELECT 1 FROM Purchase s WHERE s.PID = ?3"
+                       " AND s.SName = ?1 AND s.InvNo = ?2) LIMIT 1"),
         {trimBlanks(header.supplier), invoice, header.purchaseId()});
     if (!held.ok())
         return held.result();

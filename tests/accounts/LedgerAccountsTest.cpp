@@ -412,6 +412,7 @@ const struct
     {"MergedDocuments",
      {"Family", "OldKey", "OldBillType", "OldBillNo", "OtherDate", "NewKey", "NewBillNo"},
      "what a merged document was called in its file and is called here"},
+    {"SharedInvoices", {"InvNo"}, "the invoice's number"},
     {"AccountLedger", {"Type", "BillType", "BillNo", "AccType"},
      "the posting's document and the account's group"},
     {"Receipt", {"Description"}, "the voucher's narration"},

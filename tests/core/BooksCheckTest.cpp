@@ -62,6 +62,16 @@ TEST_F(BooksCheckTest, BalancedBooksPass)
     expectBooksBalance(db());
 }
 
+// A purchase a merge brought in beside one of the same supplier's invoice,
+// and named: the two stand.
+TEST_F(BooksCheckTest, AnInvoiceAMergeNamedTwiceHeldPasses)
+{
+    exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+         " VALUES (8, '2026-12-03', 'shah', 0, 'inv-1')");
+    exec("INSERT INTO SharedInvoices (PID, SName, InvNo) VALUES (8, 'SHAH', 'INV-1')");
+    EXPECT_EQ(booksFaults(db()), QStringList());
+}
+
 struct BrokenCase
 {
     const char *name;
@@ -217,6 +227,20 @@ INSTANTIATE_TEST_SUITE_P(
                               " VALUES (8, '2026-12-03', 'shah', 0, 'inv-1')");
                    },
                    {"Invoice inv-1 of shah is held by purchases 7, 8"}},
+        // A merge named 8 beside 7; 9 was never named, and the record of 10
+        // is of another invoice than it holds.
+        BrokenCase{"AnInvoiceHeldBesideOneAMergeNamed",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo) VALUES"
+                              " (8, '2026-12-03', 'SHAH', 0, 'INV-1'),"
+                              " (9, '2026-12-03', 'SHAH', 0, 'INV-1'),"
+                              " (10, '2026-12-03', 'SHAH', 0, 'INV-2'),"
+                              " (11, '2026-12-03', 'SHAH', 0, 'INV-2')");
+                       t.exec("INSERT INTO SharedInvoices (PID, SName, InvNo) VALUES"
+                              " (8, 'SHAH', 'INV-1'), (10, 'SHAH', 'INV-3')");
+                   },
+                   {"Invoice INV-1 of SHAH is held by purchases 7, 8, 9",
+                    "Invoice INV-2 of SHAH is held by purchases 10, 11"}},
         BrokenCase{"AnEmptiedPurchaseStillPosting",
                    [](BooksCheckTest &t) { t.exec("DELETE FROM PurchaseItems"); },
                    {"Purchase 7: header SHAH on 2026-12-03, totals row SHAH on 2026-12-03, no"

@@ -135,7 +135,8 @@ const ExpectedTable kTables[] = {
 // Tables whose columns are ours: they only have to exist, empty.
 const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "ManualLedger",
                                        "CForms",       "MergeSales",       "RequirementSheet",
-                                       "serviceItems", "MergedDocuments"};
+                                       "serviceItems", "MergedDocuments",
+                                       "SharedInvoices"};
 
 QString placeholders(int count)
 {

@@ -294,6 +294,108 @@ TEST_F(DatabaseMergeTest, AnItemOfTwoCategoriesTakesTheStockOfItsBatchesInEach)
     expectBooksBalance(db());
 }
 
+// A purchase of the other file on an invoice of SUP A this file holds comes
+// in beside it under the next id, named in the report and recorded; a file
+// written before such purchases were recorded gains the table.
+TEST_F(DatabaseMergeTest, APurchaseOnAnInvoiceHeldHereIsNamedAndRecorded)
+{
+    exec("DROP TABLE SharedInvoices");
+    for (Database *file : {&db(), &other()}) {
+        const double quantity = file == &db() ? 5 : 7;
+        ASSERT_TRUE(file->exec("INSERT INTO PurchaseMaster (PID, PDate, SName)"
+                               " VALUES (100, '2026-05-01', 'SUP A')"));
+        ASSERT_TRUE(file->exec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+                               " VALUES (100, '2026-05-01', 'SUP A', ?, 'INV100')",
+                               {quantity * 10}));
+        ASSERT_TRUE(file->exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo,"
+                               " Quantity, Total) VALUES (100, 'TAB', 'A1', 'B1', ?, ?)",
+                               {quantity, quantity * 10}));
+    }
+    otherExec("INSERT INTO PurchaseMaster (PID, PDate, SName) VALUES (101, '2026-05-02', 'SUP A')");
+    otherExec("INSERT INTO Purchase (PID, PDate, SName, NetAmount, InvNo)"
+              " VALUES (101, '2026-05-02', 'SUP A', 20, 'INV101')");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    ASSERT_EQ(report->sharedInvoices().size(), 1u);
+    EXPECT_TRUE(report->text().contains("Invoice INV100 of SUP A: the other file's purchase 100,"
+                                        " here purchase 102, beside purchase 100"))
+        << report->text().toStdString();
+    EXPECT_EQ(rows("SELECT PID, InvNo FROM Purchase ORDER BY PID"),
+              (QStringList{"100|INV100", "101|INV101", "102|INV100"}));
+    EXPECT_EQ(rowsOf("SharedInvoices"), QStringList{"102|SUP A|INV100"});
+}
+
+// Batch B5 of X1 in both files, the other file's an opening batch of CAP
+// (its items held in CAP alone): where B5 counts in TAB here, a batch row
+// would serve both, and the merge is refused before anything changes.
+struct BatchCategoryCase
+{
+    const char *name;
+    bool namedHere;       // this file's B5 an opening batch of TAB, else typed in
+    double stockHere;
+    const char *theirs;   // the category the other file's opening row names
+    bool olderOther;      // the other file written before corrections were kept
+    bool refused;
+};
+
+class MergeBatchCategories : public DatabaseMergeTest,
+                             public ::testing::WithParamInterface<BatchCategoryCase>
+{
+};
+
+TEST_P(MergeBatchCategories, ABatchOfAnotherCategoryHereIsRefused)
+{
+    const BatchCategoryCase &c = GetParam();
+    exec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('X1', 'TAB', ?)",
+         {c.stockHere});
+    exec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B5', 'X1', ?)", {c.stockHere});
+    if (c.namedHere)
+        exec("INSERT INTO OpeningStock VALUES ('B5', 'TAB', 'X1', ?, 4, '2027-03-01')",
+             {c.stockHere});
+    otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('X1', 'CAP', 4)");
+    otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B5', 'X1', 4)");
+    otherExec("INSERT INTO OpeningStock VALUES ('B5', ?, 'X1', 4, 4, '2027-03-01')",
+              {QLatin1String(c.theirs)});
+    if (c.olderOther)
+        otherExec("DROP TABLE StockMovement");
+    const QStringList before = everything();
+
+    const Loaded<MergeReport> report = merge();
+    if (c.refused) {
+        ASSERT_FALSE(report.ok());
+        EXPECT_EQ(report.error(),
+                  QStringLiteral("Batches of the other file belong to another category here, and a"
+                                 " batch row serves one category: batch B5 of item X1 (category"
+                                 " %1 in the other file, TAB here). Merged, their stock would"
+                                 " count under another item. Give such a batch another number in"
+                                 " one of the files, then merge again.")
+                      .arg(QLatin1String(c.theirs)));
+        EXPECT_EQ(everything(), before);
+        return;
+    }
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT Category, Quantity FROM ItemInfo ORDER BY Category"),
+              (QStringList{QStringLiteral("CAP|%1").arg(QLatin1String(c.theirs) == "CAP" ? 4 : 0),
+                           QStringLiteral("TAB|%1").arg(c.stockHere
+                                                        + (QLatin1String(c.theirs) == "TAB" ? 4 : 0))}));
+    expectBooksBalance(db());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeBatchCategories,
+    ::testing::Values(BatchCategoryCase{"BoughtHereUnderAnother", true, 10, "CAP", false, true},
+                      BatchCategoryCase{"FromAnOlderFile", true, 10, "CAP", true, true},
+                      // Its stock here would move to CAP's.
+                      BatchCategoryCase{"TypedInHere", false, 10, "CAP", false, true},
+                      // Nothing here counts in it.
+                      BatchCategoryCase{"EmptyAndUnnamedHere", false, 0, "CAP", false, false},
+                      // The other file names TAB, which its items lack.
+                      BatchCategoryCase{"OfTheSameCategory", true, 10, "TAB", false, false}),
+    [](const ::testing::TestParamInfo<BatchCategoryCase> &info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
 {
     const auto bill = [](Database &file, const char *party, const char *day, double returned) {

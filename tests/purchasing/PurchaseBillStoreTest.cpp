@@ -502,6 +502,57 @@ TEST_F(PurchaseBillStoreTest, ASuppliersInvoiceIsOnePurchase)
     expectBooksBalance(db());
 }
 
+// A merge may leave two purchases on one supplier's invoice (its report
+// names them): each saves as stored and takes a line, while the invoice
+// typed anew (a new purchase's, or one typed over) is still refused.
+TEST_F(PurchaseBillStoreTest, AnInvoiceTwoPurchasesHoldAfterAMergeLocksNeither)
+{
+    const PurchaseHeader first = savedPurchase();
+    PurchaseHeader second = header();
+    second.pid = QStringLiteral("107");
+    second.invoiceNo = QStringLiteral("INV-89");
+    add(second, line("5", "1", "3.6", "10.37", "96.77"));
+    ASSERT_TRUE(m_store.save(second, PurchaseTotals{}, QStringLiteral("admin")).done);
+    exec("UPDATE Purchase SET InvNo = 'INV-88' WHERE PID = 107");
+    exec("INSERT INTO SharedInvoices (PID, SName, InvNo) VALUES (107, 'Medi Distributors',"
+         " 'INV-88')");
+    second.invoiceNo = QStringLiteral("inv-88 ");
+
+    for (const PurchaseHeader &stored : {first, second}) {
+        SCOPED_TRACE(stored.pid.toStdString());
+        const ActionResult saved = m_store.save(stored, m_boxes, QStringLiteral("admin"));
+        EXPECT_TRUE(saved.done) << saved.message().toStdString();
+    }
+    PurchaseLine more = line("10", "2", "7.2", "20.74", "193.54");
+    more.batchNo = QStringLiteral("C9");
+    add(second, more);
+    expectBooksBalance(db());
+
+    const QString held = QStringLiteral("Invoice No. already used by another purchase of this"
+                                        " supplier.");
+    PurchaseHeader fresh = header();
+    fresh.pid = QStringLiteral("108");
+    fresh.invoiceNo = QStringLiteral("INV-88");
+    PurchaseLine freshLine = line("5", "1", "3.6", "10.37", "96.77");
+    const QStringList before = everything();
+    EXPECT_EQ(m_store.addLine(fresh, freshLine).message(), held);
+    EXPECT_EQ(everything(), before);
+    PurchaseHeader typedOver = second;
+    typedOver.invoiceNo = QStringLiteral("INV-90");
+    ASSERT_TRUE(m_store.save(typedOver, PurchaseTotals{}, QStringLiteral("admin")).done);
+    typedOver.invoiceNo = QStringLiteral("INV-88");
+    EXPECT_EQ(m_store.save(typedOver, PurchaseTotals{}, QStringLiteral("admin")).message(), held);
+    typedOver.supplier = QStringLiteral("Zenith Pharma");
+    typedOver.invoiceNo = QStringLiteral("INV-90");
+    EXPECT_TRUE(m_store.changeHeader(typedOver).done);
+    typedOver.supplier = QStringLiteral("Medi Distributors");
+    typedOver.invoiceNo = QStringLiteral("INV-88");
+    EXPECT_EQ(m_store.changeHeader(typedOver).message(), held);
+    EXPECT_EQ(rows("SELECT PID, SName, InvNo FROM Purchase ORDER BY PID"),
+              (QStringList{"106|Medi Distributors|INV-88", "107|Zenith Pharma|INV-90"}));
+    expectBooksBalance(db());
+}
+
 // Whatever of the header is typed after the first line, the next change
 // states the purchase whole: its header, its totals row and its pair name
 // one supplier, one invoice and one day, and the invoice is the supplier's

@@ -3,6 +3,7 @@
 
 #include "enquiries/StockCorrection.h"
 #include "purchasing/Production.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
@@ -54,7 +55,25 @@ struct MergeCase
     const char *name;
     std::function<void(Sequence &open, Sequence &other)> trade;
     std::function<void(Sequence &open, Sequence &other)> apart = {};
+    // What else the merged shop shows, given the merge's report.
+    std::function<void(Sequence &open, const QString &report)> merged = {};
 };
+
+// Each stored purchase saved again as the purchase window saves it, as it
+// stands.
+void everyPurchaseSaves(Sequence &shop)
+{
+    PurchaseBillStore store(shop.db());
+    for (const QString &pid : shop.column("SELECT PID FROM PurchaseMaster ORDER BY PID")) {
+        SCOPED_TRACE(pid.toStdString());
+        const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid.toLongLong());
+        ASSERT_TRUE(stored.ok() && stored->found);
+        const ActionResult saved =
+            store.save(stored->header, stored->totals, QStringLiteral("clerk"));
+        EXPECT_TRUE(saved.done) << saved.message().toStdString();
+    }
+    expectBooksBalance(shop.db());
+}
 
 void PrintTo(const MergeCase &c, std::ostream *out)
 {
@@ -180,6 +199,25 @@ const MergeCase kCases[] = {
          openingBatch(other, "TAB", "P500", "XP2", 12);
          ASSERT_TRUE(StockCorrection(other.db()).apply("P500", "XP1", "45").done);
      }},
+    // The supplier numbered an invoice of each shop alike (or one invoice
+    // was keyed in at both counters as two purchases): both stand, named in
+    // the report, and each still saves.
+    {"ASupplierInvoiceBothShopsHold",
+     [](Sequence &open, Sequence &other) {
+         other.invoices = open.invoices;
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         buy(other, kDay, "SYP", "C20", "S1", 12);
+     },
+     {},
+     [](Sequence &open, const QString &report) {
+         EXPECT_TRUE(report.contains(QStringLiteral(
+             "Invoice INV1-1 of MEDI DISTRIBUTORS: the other file's purchase 1, here purchase 2,"
+             " beside purchase 1")))
+             << report.toStdString();
+         EXPECT_EQ(open.column("SELECT PID || ' ' || InvNo FROM Purchase ORDER BY PID"),
+                   (QStringList{"1 INV1-1", "2 INV1-1"}));
+         everyPurchaseSaves(open);
+     }},
 };
 
 class MergeCasesTest : public ::testing::TestWithParam<MergeCase>
@@ -221,7 +259,63 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(postingFaults(*shop), QStringList());
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    expectMergeAddsUp(open, other, shared, mergeAndReadTheReports);
+    const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports);
+    if (GetParam().merged)
+        GetParam().merged(open, report);
+}
+
+// Every row of the tables a merge writes, as text.
+QStringList contents(Sequence &shop)
+{
+    QStringList rows;
+    for (const char *table : {"ItemInfo", "LocationItem", "OpeningStock", "PurchaseMaster",
+                              "PurchaseItems", "Purchase", "Sales", "SaleItems", "AccountLedger",
+                              "MergedDocuments", "settings"}) {
+        for (const QVariantList &row :
+             shop.read(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table))) {
+            QStringList fields{QLatin1String(table)};
+            for (const QVariant &field : row)
+                fields << field.toString();
+            rows << fields.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+// One item code in two categories: this shop bought TAB/X1 into batch B5
+// and typed B6 in as an opening batch; another shop bought CAP/X1 into B5,
+// B6 and B7. A batch row serves one category, so merged, B5's and B6's
+// stock would count under one of the two items: the merge is refused,
+// naming each such batch, and nothing changes.
+TEST(MergedBatches, OfOneNumberUnderTwoCategoriesAreRefused)
+{
+    Sequence open(1);
+    Sequence other(2);
+    buy(open, kDay, "TAB", "X1", "B5", 10);
+    openingBatch(open, "TAB", "X1", "B6", 3);
+    for (const char *batch : {"B5", "B6", "B7"})
+        buy(other, kDay, "CAP", "X1", batch, 4);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const QStringList before = contents(open);
+    const QStringList figures = ShopFigures::of(open).lines();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+
+    const WindowMerge merged = mergeInTheWindow(open, file);
+    EXPECT_FALSE(merged.report.has_value());
+    EXPECT_EQ(merged.shown,
+              QStringList{QStringLiteral(
+                  "The file was not merged; the open database is as it was before.\n\n"
+                  "Batches of the other file belong to another category here, and a batch row"
+                  " serves one category: batch B5 of item X1 (category CAP in the other file,"
+                  " TAB here); batch B6 of item X1 (category CAP in the other file, TAB here)."
+                  " Merged, their stock would count under another item. Give such a batch"
+                  " another number in one of the files, then merge again.")});
+    EXPECT_EQ(contents(open), before);
+    EXPECT_EQ(ShopFigures::of(open).lines(), figures);
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
 }
 
 // A voucher of the other shop brought in under a new number comes with what

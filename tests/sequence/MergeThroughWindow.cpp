@@ -14,7 +14,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
-std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file)
+WindowMerge mergeInTheWindow(Sequence &open, const QString &file)
 {
     ScriptedMessages messages;
     const QFileInfo chosen(file);
@@ -33,7 +33,7 @@ std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file
     EXPECT_EQ(found.size(), 1) << file.toStdString();
     if (found.isEmpty()) {
         delete window;
-        return std::nullopt;
+        return {};
     }
     list->setCurrentItem(found.first());
     click(window, "CmdOK");
@@ -46,13 +46,19 @@ std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file
             widget->close();
         }
     }
-    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("MERGED SuccesfuLLy")});
-    EXPECT_TRUE(report.has_value());
     if (report)
         click(window, "CmdOK"); // "Exit" once merged
     settle();
     delete window;
-    return report;
+    return {messages.shown(), report};
+}
+
+std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file)
+{
+    const WindowMerge merged = mergeInTheWindow(open, file);
+    EXPECT_EQ(merged.shown, QStringList{QStringLiteral("MERGED SuccesfuLLy")});
+    EXPECT_TRUE(merged.report.has_value());
+    return merged.report;
 }
 
 std::optional<QString> mergeAndReadTheReports(Sequence &open, const QString &file)

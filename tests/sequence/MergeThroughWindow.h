@@ -8,6 +8,15 @@
 // window, whose text it gives (closed after); none when the merge failed.
 std::optional<QString> mergeThroughTheWindow(Sequence &open, const QString &file);
 
+// The same merge, whatever it answers: the messages it showed, and the
+// "Merge Report" window's text where it merged.
+struct WindowMerge
+{
+    QStringList shown;
+    std::optional<QString> report;
+};
+WindowMerge mergeInTheWindow(Sequence &open, const QString &file);
+
 // The same, then every party report read through its window (the ledger,
 // client ledger, customer statement, supplier statement and sheet with its
 // chart), each figure equal to the sum the merged file gives.

@@ -275,11 +275,14 @@ void purchaseFaults(Database &db, QStringList &faults)
                  row.number(6) != 0 ? QStringLiteral("with") : QStringLiteral("no"),
                  row.number(7) != 0 ? QStringLiteral("with its") : QStringLiteral("no"));
     });
-    // A supplier's invoice is one purchase.
+    // A supplier's invoice is one purchase, but for the purchases a merge
+    // brought in beside it and named (SharedInvoices, as they stand).
     const Rows invoices = db.select(QStringLiteral(
-        "SELECT SName, InvNo, group_concat(PID, ', ') FROM Purchase"
-        " WHERE trim(ifnull(InvNo, '')) <> '' GROUP BY SName COLLATE NOCASE, InvNo COLLATE NOCASE"
-        " HAVING count(*) > 1 ORDER BY 1, 2"));
+        "SELECT p.SName, p.InvNo, group_concat(p.PID, ', ') FROM Purchase p"
+        " WHERE trim(ifnull(p.InvNo, '')) <> ''"
+        " GROUP BY p.SName COLLATE NOCASE, p.InvNo COLLATE NOCASE"
+        " HAVING count(*) - sum(EXISTS (SELECT 1 FROM SharedInvoices s WHERE s.PID = p.PID"
+        "  AND s.SName = p.SName AND s.InvNo = p.InvNo)) > 1 ORDER BY 1, 2"));
     rowFaults(invoices, QStringLiteral("suppliers' invoices"), faults, [](const Row &row) {
         return QStringLiteral("Invoice %1 of %2 is held by purchases %3")
             .arg(row.text(1), row.text(0), row.text(2));
