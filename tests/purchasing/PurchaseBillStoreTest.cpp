@@ -737,7 +737,7 @@ TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
 {
     savedPurchase();
     // A purchase of 2000 with 150 off, carrying 35 and GST 5 on the bill.
-    exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'Main Store')");
+    exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'Main Store')");
     exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0, 2000,"
          " 25, '2027-09-01', 'Z1', 0)");
     exec("INSERT INTO Purchase VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'admin', 2000,"

@@ -620,9 +620,9 @@ TEST_F(SaleLinesTest, TheItemCodeLookUp)
 // batch with the item.
 TEST_F(SaleLinesTest, AnOrderLineSellsFromTheFirstBatchTheBillTakes)
 {
-    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 2, 35, '10', 0, 0)");
-    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
     bill.saleOrder = "SO1";
     const SaleBillStore::SaleOrder order = **store().LoadSO(bill);
     const auto take = [&] {
@@ -679,9 +679,9 @@ TEST_F(SaleLinesTest, AnOrderLineSellsFromTheFirstBatchTheBillTakes)
 TEST_F(SaleLinesTest, TheSaleOrderFrame)
 {
     exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR RAO', 'Doctor')");
-    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 5, 35, '10', 10, 17.5)");
-    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
     addBill(42, "RETAIL", "R/142");
     SaleBill loaded = *store().load(SaleBill(), 42);
     EXPECT_EQ(loaded.saleOrder, "SO1");
