@@ -130,9 +130,15 @@ TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCou
     EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips WHERE IssueSlipNo IN (12, 46)"),
               (QStringList{"Ravi|2026-04-01", "Meena|2026-05-09"}));
     EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toInt(), 46);
-    // The slips of one sale in both files are there already.
+    // The slips of one sale in both files are there already: a file that
+    // names its documents by no identity, told by what they say, as the
+    // report names them.
     EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{16, 0, 0, 29}));
     EXPECT_TRUE(report->text().contains("slip 12 -> 46")) << report->text().toStdString();
+    EXPECT_TRUE(report->text().contains(
+        "The other file names its documents by no identity: found here by what they say"
+        " (party, day, lines and amounts), kept once: slip 1, slip 2, slip 3,"))
+        << report->text().toStdString();
 }
 
 // The slips of both files are read in step: a number either file holds in

@@ -334,7 +334,7 @@ TEST_F(FrmPurchaseSavingTest, ALineIsAddedMergedChangedAndTheBillSaved)
     click(&window, "CmdAdd");
     settle();
     EXPECT_TRUE(m_messages.shown().isEmpty()) << m_messages.lastShown().toStdString();
-    EXPECT_EQ(rows("SELECT * FROM PurchaseMaster"),
+    EXPECT_EQ(rows("SELECT PID, PDate, SName, PONo, Location FROM PurchaseMaster"),
               QStringList{"106|2026-12-10|Medi Distributors||Main Store"});
     EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|20|18|STRIP|4|14.4|GST 12|41.47|387.07|30|"
                                       "2028-01-01|C7|4"});

@@ -119,7 +119,7 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(result.focus, "TxtDescription");
     EXPECT_TRUE(messages.asked().isEmpty());
-    EXPECT_EQ(rows("SELECT * FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, CName, IDate, SaleOrder FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
     EXPECT_EQ(stock(), (QStringList{"18.5", "18.5"}));
     EXPECT_EQ(rows("SELECT * FROM SaleItems"),
               QStringList{"42|TAB|P500|10|15|35|0|0|GST 12|6.3|52.5|2027-03-01|B1|0|35"});
