@@ -28,9 +28,7 @@ struct DatabaseMerge::Planner::Identities
         Statement mine;
     };
     std::map<QString, Table> tables;
-    Statement removed;
-    Statement theirRemoved;
-    Statement removedHere;
+    Statement removed; // whether this file removed an identity
 };
 
 DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
