@@ -452,6 +452,8 @@ const std::vector<Listed> &masterTables()
                                  " the file already held, each named in its report; a record"
                                  " whose purchase is gone or holds another invoice is passed"
                                  " over"),
+        listed("RemovedDocuments", "the identity of each document a reset or a deletion"
+                                   " removed, which no merge brings back"),
         listed("MergedDocuments", "which document of a merged file each one a merge brought in"
                                   " under a new key or number is; a record whose document is"
                                   " gone is passed over"),
@@ -552,6 +554,100 @@ std::vector<Postings::DocumentType> postingsOf(Reset step)
             types.push_back(type);
     }
     return types;
+}
+
+QStringList identityTables()
+{
+    QStringList tables;
+    for (const Kind &kind : kinds()) {
+        if (!tables.contains(kind.identityTable()))
+            tables << kind.identityTable();
+    }
+    return tables;
+}
+
+QString removedTable()
+{
+    return QStringLiteral("RemovedDocuments");
+}
+
+QStringList identityStatements()
+{
+    const Schema::Table *removed = Schema::findTable(removedTable());
+    Q_ASSERT(removed);
+    QString create = Schema::createStatement(*removed);
+    create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+    QStringList statements{create};
+    const QString identity = Schema::documentIdentity();
+    for (const QString &name : identityTables()) {
+        const QString table = Schema::quoteName(name);
+        // A table's name is no value bound: the triggers are schema, and
+        // each name is one of the register's.
+        statements
+            << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr%1IdentityGiven AFTER INSERT ON %2"
+                              " WHEN NEW.%3 IS NULL BEGIN UPDATE %2 SET %3 ="
+                              " lower(hex(randomblob(16))) WHERE rowid = NEW.rowid; END")
+                   .arg(name, table, identity)
+            << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr%1IdentityHeld AFTER INSERT ON %2"
+                              " WHEN NEW.%3 IS NOT NULL BEGIN DELETE FROM %4 WHERE %3 = NEW.%3;"
+                              " END")
+                   .arg(name, table, identity, removedTable())
+            << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr%1IdentityKept BEFORE UPDATE OF %3"
+                              " ON %2 WHEN OLD.%3 IS NOT NULL AND NEW.%3 IS NOT OLD.%3 BEGIN"
+                              " SELECT RAISE(ABORT, 'A document''s identity is never changed.');"
+                              " END")
+                   .arg(name, table, identity)
+            << QStringLiteral("CREATE TRIGGER IF NOT EXISTS tr%1IdentityRemoved AFTER DELETE ON %2"
+                              " WHEN OLD.%3 IS NOT NULL BEGIN INSERT INTO %4 (%3, TableName,"
+                              " Removed) VALUES (OLD.%3, '%1', date('now', 'localtime')); END")
+                   .arg(name, table, identity, removedTable());
+    }
+    return statements;
+}
+
+QStringList derivedIdentityStatements()
+{
+    QStringList statements;
+    const QString identity = Schema::documentIdentity();
+    const QString file =
+        QStringLiteral("(SELECT ifnull(trim(FileIdentity), '') FROM settings LIMIT 1)");
+    for (const QString &name : identityTables()) {
+        const Schema::Table *table = Schema::findTable(name);
+        const auto kind = std::find_if(kinds().begin(), kinds().end(), [&name](const Kind &k) {
+            return k.identityTable() == name;
+        });
+        if (!table || kind == kinds().end())
+            continue;
+        const QString key = Schema::quoteName(kind->header().key);
+        QStringList said;
+        for (const QString &column : table->columnNames()) {
+            if (column != identity)
+                said << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
+        }
+        const QString quoted = Schema::quoteName(name);
+        statements << QStringLiteral(
+                          "UPDATE %1 SET %2 = 'older/' || ifnull(%3, '') || '/%4/'"
+                          " || ifnull(trim(%5), '') || '/'"
+                          " || (SELECT count(*) FROM %1 o WHERE o.%5 = %1.%5"
+                          " AND o.rowid < %1.rowid)"
+                          " || CASE WHEN ifnull(%3, '') = '' THEN '/' || %6 ELSE '' END"
+                          " WHERE %2 IS NULL")
+                          .arg(quoted, identity, file, name, key,
+                               said.join(QStringLiteral(" || char(31) || ")));
+    }
+    return statements;
+}
+
+std::optional<QVariant> identityOf(Save &save, const Kind &kind, const QVariant &key)
+{
+    const QString table = kind.identityTable();
+    const Rows rows = save.select(QStringLiteral("SELECT %1").arg(Schema::documentIdentity())
+                                      + Table{table, kind.header().key}.byKey()
+                                      + QStringLiteral(" LIMIT 1"),
+                                  {key});
+    if (!save.ok())
+        return std::nullopt;
+    return rows.isEmpty() ? QVariant() : rows.at(0).value(0);
 }
 
 std::optional<std::vector<Postings::Document>> documents(Save &save, const Kind &kind,

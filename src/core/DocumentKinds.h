@@ -184,6 +184,15 @@ struct Kind
     Parties parties = Parties::None;
 
     const Table &header() const { return tables.front(); }
+    // The table whose row names the document and is written once, as the
+    // document is first stored, and changed in place after (a bill's slip,
+    // a purchase's master; the header where nothing else names it): its
+    // column Schema::documentIdentity() holds the document's identity, one
+    // on each of its rows.
+    const QString &identityTable() const
+    {
+        return named.table.isEmpty() ? header().name : named.table;
+    }
     // Whether a merge brings its documents in from another file: each of its
     // tables then has its stage.
     bool merged() const { return header().mergeStage != 0; }
@@ -235,6 +244,37 @@ QStringList tablesOf(Reset step);
 QStringList tablesOf(Parties parties);
 // The postings a reset step removes with its kinds.
 std::vector<Postings::DocumentType> postingsOf(Reset step);
+
+// The tables of the kinds' identities (Kind::identityTable), once each in
+// register order.
+QStringList identityTables();
+// The table where the identities of the documents removed stand.
+QString removedTable();
+// What keeps the documents' identities, run as a file is made and at every
+// open (each CREATE ... IF NOT EXISTS): the table of the removed ones and,
+// on each identity table, a trigger giving a row written without an
+// identity a new random one (or one written with an identity taking it off
+// the removed), one refusing a change of an identity once given, and one
+// recording the identity of a row deleted as removed. Every store, the
+// resets, the deletions and the merge write through them; none gives or
+// records an identity itself.
+QStringList identityStatements();
+// What gives each document a file of an older program stored without an
+// identity one, at the open that brings the file up to date: derived from
+// what is stable in it within that file, so that two copies of one older
+// file name their shared documents alike: the file's identity as it stood
+// (run before the file is given one), the table, the document's key and
+// the row's place among its rows; with what the row says besides, where the
+// file had no identity either (two shops' older files then share no name
+// but for a row alike in every value). A file up to date finds no such row
+// through the index of the identities.
+QStringList derivedIdentityStatements();
+// Inside the caller's Save: the identity of the document of `kind` stored
+// under `key` (its first row); null where it is not stored or has none.
+// A store that writes a document again in place of its rows (a voucher
+// saved over) writes it under this identity, so it stays the document it
+// was.
+std::optional<QVariant> identityOf(Save &save, const Kind &kind, const QVariant &key);
 
 // Inside the caller's Save. The documents the kind's postings name for the
 // document stored under `key` (none when it posts nothing or is not stored,

@@ -1,6 +1,7 @@
 #include "core/FileUpgrade.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/KeptTables.h"
 #include "core/Schema.h"
@@ -131,6 +132,10 @@ void FileUpgrade::plan()
         if (!present.isEmpty())
             m_made << Schema::addedColumnStatements(table, present);
     }
+    // The documents' identities are given and kept by the file itself; a
+    // file of an older program gives its documents theirs now, from its own
+    // identity as it stands.
+    m_made << DocumentKinds::identityStatements() << DocumentKinds::derivedIdentityStatements();
     // A file without an identity takes one now, its first open for writing.
     m_made << FileIdentity::givingStatement();
     m_made << keptStatements();

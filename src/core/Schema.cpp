@@ -1159,11 +1159,18 @@ QStringList addedColumnStatements(const Table &table, const QStringList &present
     return statements;
 }
 
+QString documentIdentity()
+{
+    return QStringLiteral("DocumentIdentity");
+}
+
 QString insertStatement(const Table &table)
 {
     QStringList columns;
     QStringList marks;
     for (const Column &c : table.columns) {
+        if (documentIdentity() == QLatin1String(c.name))
+            continue;
         columns << quoteName(QString::fromLatin1(c.name));
         marks << QStringLiteral("?");
     }

@@ -234,9 +234,14 @@ const Table *findTable(const QString &name);
 bool hasColumn(const QString &table, const QString &column);
 
 QString createStatement(const Table &table);
+// The column holding a document's own identity (on the table of each kind
+// of document whose row is written once, DocumentKinds::Kind::identityTable):
+// the file gives it as the row is written, never a store.
+QString documentIdentity();
 // "INSERT INTO t (c1, c2, ...) VALUES (?, ?, ...)": every column by name,
 // one ? a column in table order, so an older or a newer file whose table
-// holds other columns too still takes the row.
+// holds other columns too still takes the row; the document's identity,
+// which the file gives, left out.
 QString insertStatement(const Table &table);
 QString insertStatement(const QString &table); // one of the file's tables, by name
 // What gives an older file's table (its columns `present`, in any case) the

@@ -19,7 +19,8 @@ Table voucherTable(const char *name, Ref partyRef, const char *party = "Supplier
              {"PayDate", T::Date},
              {party, T::Text, partyRef},
              {"PayAmt", T::Number},
-             {"Description", T::Text}}};
+             {"Description", T::Text},
+             {"DocumentIdentity", T::Text}}};
 }
 
 } // namespace
@@ -64,7 +65,8 @@ std::vector<Table> accountTables()
           {"Remarks", T::Text},
           {"Expenses", T::Number},
           {"DR_Exp", T::Number},
-          {"OtherExp", T::Number}}},
+          {"OtherExp", T::Number},
+          {"DocumentIdentity", T::Text}}},
     };
 }
 

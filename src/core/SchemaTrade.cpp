@@ -62,9 +62,14 @@ std::vector<Table> tradeTables()
          {{"IssueSlipNo", T::Integer},
           {"CName", T::Text, R::Account},
           {"IDate", T::Date},
-          {"SaleOrder", T::Text}}},
+          {"SaleOrder", T::Text},
+          {"DocumentIdentity", T::Text}}},
         {"SO",
-         {{"SONo", T::Text}, {"SDate", T::Date}, {"CName", T::Text, R::Account}, {"Location", T::Text, R::Godown}}},
+         {{"SONo", T::Text},
+          {"SDate", T::Date},
+          {"CName", T::Text, R::Account},
+          {"Location", T::Text, R::Godown},
+          {"DocumentIdentity", T::Text}}},
         {"SODetails",
          {{"SONo", T::Text},
           {"Category", T::Text, R::ItemCategory},
@@ -86,7 +91,8 @@ std::vector<Table> tradeTables()
           {"TotalDis", T::Number},
           {"Customer", T::Text},
           {"Rep_Date", T::Date},
-          {"Total", T::Number}}},
+          {"Total", T::Number},
+          {"DocumentIdentity", T::Text}}},
         {"PriceHistory",
          {{"CName", T::Text, R::Account},
           {"Category", T::Text, R::ItemCategory},
@@ -113,7 +119,8 @@ std::vector<Table> tradeTables()
           {"PDate", T::Date},
           {"SName", T::Text, R::Account},
           {"PONo", T::Text},
-          {"Location", T::Text, R::Godown}}},
+          {"Location", T::Text, R::Godown},
+          {"DocumentIdentity", T::Text}}},
         // A purchase a merge brought in on a supplier's invoice this file
         // already held, as the merge's report named it: the two stand side by
         // side, each saved as it is, and only a clash typed anew is refused.
@@ -137,7 +144,11 @@ std::vector<Table> tradeTables()
           {"ExpDate", T::Date},
           {"BatchNo", T::Text},
           {"FreeQty", T::Number}}},
-        {"PO", {{"PONo", T::Text}, {"PDate", T::Date}, {"SupplierName", T::Text, R::Account}}},
+        {"PO",
+         {{"PONo", T::Text},
+          {"PDate", T::Date},
+          {"SupplierName", T::Text, R::Account},
+          {"DocumentIdentity", T::Text}}},
         {"PODetails",
          {{"PONo", T::Text},
           {"Category", T::Text, R::ItemCategory},
@@ -169,7 +180,8 @@ std::vector<Table> tradeTables()
           {"TaxAmt", T::Number},
           {"Total", T::Number},
           {"Remarks", T::Text},
-          {"Exp", T::Date}}},
+          {"Exp", T::Date},
+          {"DocumentIdentity", T::Text}}},
         // A document a merge brought in under a new key or bill number: what
         // the merged file called it (its key, bill type and number, party and
         // day, as that file stores them) and the key and number it has here.
@@ -183,6 +195,13 @@ std::vector<Table> tradeTables()
           {"OtherDate", T::Text},
           {"NewKey", T::Text},
           {"NewBillNo", T::Text}}},
+        // The identity of each document a reset or a deletion removed (or
+        // carried into the openings), with the table it stood in and the day
+        // it went: a merge brings none of them back.
+        {"RemovedDocuments",
+         {{"DocumentIdentity", T::Text},
+          {"TableName", T::Text},
+          {"Removed", T::Date}}},
     };
 }
 
@@ -197,6 +216,9 @@ std::vector<Unmarked> unmarkedTradeColumns()
     // would give back other stock than it took.
     const QString lineUnit = QStringLiteral("the unit the line was priced and stocked under,"
                                             " as typed");
+    const QString identity = QStringLiteral("DocumentIdentity");
+    const QString identityReason = QStringLiteral("a document's own identity, which no name of"
+                                                  " it is part of");
     return {
         {QStringLiteral("SaleItems"), QStringLiteral("Unit"), lineUnit},
         {QStringLiteral("SODetails"), QStringLiteral("Unit"), lineUnit},
@@ -210,6 +232,25 @@ std::vector<Unmarked> unmarkedTradeColumns()
         // found through the bill itself.
         {QStringLiteral("Cust_Replacement"), QStringLiteral("Customer"),
          QStringLiteral("the patient's name from the bill, not an account")},
+        // Given by the file as a document is first stored, and carried by
+        // every merge: nothing of the document it names.
+        {QStringLiteral("IssueSlips"), identity, identityReason},
+        {QStringLiteral("Cust_Replacement"), identity, identityReason},
+        {QStringLiteral("PurchaseMaster"), identity, identityReason},
+        {QStringLiteral("Comp_Replacement"), identity, identityReason},
+        {QStringLiteral("SO"), identity, identityReason},
+        {QStringLiteral("PO"), identity, identityReason},
+        {QStringLiteral("ProductionDetails"), identity, identityReason},
+        {QStringLiteral("Payment"), identity, identityReason},
+        {QStringLiteral("Receipt"), identity, identityReason},
+        {QStringLiteral("Contra"), identity, identityReason},
+        {QStringLiteral("Journal"), identity, identityReason},
+        {QStringLiteral("DebitNote"), identity, identityReason},
+        {QStringLiteral("CreditNote"), identity, identityReason},
+        {QStringLiteral("PaymentMade"), identity, identityReason},
+        {QStringLiteral("CashInHand"), identity, identityReason},
+        {QStringLiteral("CForms"), identity, identityReason},
+        {QStringLiteral("RemovedDocuments"), identity, identityReason},
         {QStringLiteral("MergedDocuments"), QStringLiteral("OtherParty"),
          QStringLiteral("the party as the merged file stores it: a second merge of that file"
                         " finds the document by it")},

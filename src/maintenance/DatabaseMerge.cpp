@@ -32,7 +32,9 @@ struct DatabaseMerge::Running
 {
     explicit Running(const Stage &running) : stage(running) {}
 
-    const Stage &stage;
+    // The stage as it runs on the other file: without the documents'
+    // identities where that file keeps none.
+    const Stage stage;
     Statement source;  // the other file's rows
     Statement match;   // the open row: whether it holds the values to write
     Statement insert;
@@ -260,7 +262,7 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                                         " VALUES (?, ?)"),
                          {FileIdentity::mergedFileFamily(), m_plan->fileToRecord}))
         return failed(QStringLiteral("the record of the file"), m_save->error());
-    if (!setStock())
+    if (!carryRemoved() || !setStock())
         return false;
     m_finished = true;
     return true;
@@ -354,29 +356,47 @@ bool DatabaseMerge::begin()
     return true;
 }
 
+// A table of the other file that keeps no identities of its documents (a
+// file of an older program) has its rows written without them: each takes
+// a new one here.
+DatabaseMerge::Stage DatabaseMerge::withTheirColumns(const Stage &listed,
+                                                     const QSet<QString> &identified)
+{
+    Stage stage = listed;
+    if (!identified.contains(stage.table)) {
+        const auto identity = std::find_if(
+            stage.columns.begin(), stage.columns.end(), [](const Value &value) {
+                return value.column.compare(Schema::documentIdentity(), Qt::CaseInsensitive) == 0;
+            });
+        if (identity != stage.columns.end())
+            stage.columns.erase(identity);
+    }
+    return stage;
+}
+
 bool DatabaseMerge::startStage()
 {
-    const Stage &stage = stages()[m_stage];
-    m_report.table(stage.table);
+    const Stage &listed = stages()[m_stage];
+    m_report.table(listed.table);
     // Every slip the bills' and lines' stages write is one this file did not
     // hold (a slip of both files is kept as it stands here), so the kept
     // sums of the sales take its whole share once its rows are in, rather
     // than a trigger a row (a bill and its lines count in six sums).
     const DocumentKinds::Kind &bill = DocumentKinds::of(DocumentKinds::Id::RetailBill);
-    if (stage.table == bill.header().name && !m_slipsFrom) {
+    if (listed.table == bill.header().name && !m_slipsFrom) {
         const Scalar bills = m_save->scalar(
-            QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(stage.table));
+            QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(listed.table));
         const Scalar lines =
             m_save->scalar(QStringLiteral("SELECT ifnull(max(rowid), 0) FROM ") + quoted(bill.lines));
         if (!m_save->ok() || !KeptTables::setAside(*m_save, KeptTables::slipSums()))
             return fail({}, m_save->error());
         m_slipsFrom = SlipsFrom{bills.toLongLong(), lines.toLongLong()};
     }
-    if (stage.optional) {
+    if (listed.optional) {
         const Scalar held = m_other.scalar(
             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"
                            " COLLATE NOCASE"),
-            {stage.table});
+            {listed.table});
         if (!held.ok())
             return fail({}, held.error());
         if (held.toLongLong() == 0) {
@@ -384,7 +404,8 @@ bool DatabaseMerge::startStage()
             return true;
         }
     }
-    auto running = std::make_unique<Running>(stage);
+    auto running = std::make_unique<Running>(withTheirColumns(listed, m_plan->identified));
+    const Stage &stage = running->stage;
     const QString table = quoted(stage.table);
 
     // A table or a column missing in the other file fails here, as the rows'
@@ -802,7 +823,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
 
 bool DatabaseMerge::closeStage()
 {
-    const Stage &stage = m_running->stage;
+    const Stage &stage = stages()[m_stage];
     m_running.reset();
     if (const MergeReport::Table *counts = m_report.find(stage.table);
         stage.addsUp && counts && counts->replaced > 0)

@@ -4,6 +4,7 @@
 #include "core/WorkProgress.h"
 #include "maintenance/MergeReport.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -150,11 +151,18 @@ private:
     bool finish(WorkProgress &progress);
     bool readPairs(WorkProgress &progress);
     bool setStock();
+    // The other file's record of the documents it removed, added to this
+    // file's (MergeIdentities.cpp).
+    bool carryRemoved();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
     // both files, kept once), or passed over (a return of no bill).
     enum class Follows { Merged, AlreadyThere, PassedOver };
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
+    // The stage as it runs on the other file: without the documents'
+    // identities where the other file keeps none (of `identified`, its
+    // tables that do).
+    static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified);
     bool startStage();
     bool mergeRows(WorkProgress &progress);
     bool execRow(Statement &write, const QVariantList &keys);

@@ -193,48 +193,22 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
     const QString type = theirs.billType.trimmed();
     const QString number = theirs.billNo.trimmed();
     const bool held = mine.held();
-    bool same = held && mine.slip && sameText(mine.party) == sameText(theirs.party)
-        && sameDay(mine.day) == sameDay(theirs.day) && mine.billType.trimmed() == type
-        && mine.billNo.trimmed() == number;
-    // Two shops' bills on one slip, party and day are one sale only
-    // with the same lines and amounts.
-    if (same && walked) {
-        same = mySlips->textOf(*walked, 0, kSlipTables) == theirSlips->textOf(*walked, 0, kSlipTables);
-    } else if (same) {
-        QString error;
-        const std::optional<bool> rows = sameRows(*myBill, *theirBill, slip.toLongLong(), &error);
-        if (!rows)
-            return failed(QStringLiteral("slip ") + slip, error);
-        same = *rows;
-    }
-    if (same) {
-        plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
-        return true;
-    }
     const Plan::Record document{QStringLiteral("Sales"), slip, type, number,
                                 sameText(theirs.party), sameDay(theirs.day), {}, {}};
-    // Brought in by an earlier merge, when that bill still stands
-    // here on its day under the number it was given.
-    QString recordError;
-    std::optional<qint64> here;
-    for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
-        SlipHeld there;
-        if (!lookUp->find(newKey.toLongLong(), &there)) {
-            recordError += lookUp->error();
-            break;
-        }
-        if (there.slip && sameDay(there.day) == document.day
-            && there.billType.trimmed() == type && there.billNo.trimmed() == newNumber) {
-            here = newKey.toLongLong();
-            break;
-        }
-    }
-    if (!recordError.isEmpty())
-        return failed(QStringLiteral("slip ") + slip, recordError);
-    if (here) {
-        plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, *here, {}});
-        plan.recognised << QStringLiteral("slip %1 (here %2)").arg(slip).arg(*here);
-        return true;
+    const std::optional<Known> found =
+        known(DocumentKinds::of(Id::RetailBill), QVariant(slip.toLongLong()));
+    if (!found)
+        return false;
+    if (found->identified) {
+        if (keptByIdentity(*found, QStringLiteral("Sales"), slip, slip.toLongLong(),
+                           QStringLiteral("slip ") + slip))
+            return true;
+    } else {
+        const std::optional<bool> kept = slipByContent(slip, theirs, mine, walked, document);
+        if (!kept)
+            return false;
+        if (*kept)
+            return true;
     }
     ++plan.comingIn[QStringLiteral("Sales")];
     Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
@@ -253,6 +227,64 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
                        : QString());
         plan.documents[QStringLiteral("Sales")].insert(slip, planned);
     }
+    return true;
+}
+
+// A slip of a file that keeps no identities is the one here when it says
+// what this file's slip says: the same party, day, bill and lines; or when
+// an earlier merge brought it in and that bill still stands here on its
+// day under the number it was given. Whether it is kept; none on a failed
+// read.
+std::optional<bool> DatabaseMerge::Planner::slipByContent(const QString &slip,
+                                                          const SlipHeld &theirs,
+                                                          const SlipHeld &mine,
+                                                          std::optional<qint64> walked,
+                                                          const Plan::Record &document)
+{
+    const QString &type = document.billType;
+    bool same = mine.held() && mine.slip && sameText(mine.party) == sameText(theirs.party)
+        && sameDay(mine.day) == sameDay(theirs.day) && mine.billType.trimmed() == type
+        && mine.billNo.trimmed() == document.billNo;
+    // Two shops' bills on one slip, party and day are one sale only
+    // with the same lines and amounts.
+    if (same && walked) {
+        same = mySlips->textOf(*walked, 0, kSlipTables) == theirSlips->textOf(*walked, 0, kSlipTables);
+    } else if (same) {
+        QString error;
+        const std::optional<bool> rows = sameRows(*myBill, *theirBill, slip.toLongLong(), &error);
+        if (!rows) {
+            failed(QStringLiteral("slip ") + slip, error);
+            return std::nullopt;
+        }
+        same = *rows;
+    }
+    if (same) {
+        plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
+        matchedByContent << QStringLiteral("slip ") + slip;
+        return true;
+    }
+    QString recordError;
+    std::optional<qint64> here;
+    for (const auto &[newKey, newNumber] : earlier(document, &recordError)) {
+        SlipHeld there;
+        if (!lookUp->find(newKey.toLongLong(), &there)) {
+            recordError += lookUp->error();
+            break;
+        }
+        if (there.slip && sameDay(there.day) == document.day
+            && there.billType.trimmed() == type && there.billNo.trimmed() == newNumber) {
+            here = newKey.toLongLong();
+            break;
+        }
+    }
+    if (!recordError.isEmpty()) {
+        failed(QStringLiteral("slip ") + slip, recordError);
+        return std::nullopt;
+    }
+    if (!here)
+        return false;
+    plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, *here, {}});
+    plan.recognised << QStringLiteral("slip %1 (here %2)").arg(slip).arg(*here);
     return true;
 }
 
@@ -316,16 +348,17 @@ bool DatabaseMerge::Planner::beginKeptReturns()
     if (stage == stages().end() || plan.documents.value(QStringLiteral("Sales")).isEmpty())
         return true;
     KeptReturns walk;
-    walk.stage = &*stage;
-    walk.slip = positionOf(stage->columns, QStringLiteral("IssueSlipNo"));
-    walk.item = positionOf(stage->columns, QStringLiteral("ItemCode"));
-    walk.batch = positionOf(stage->columns, QStringLiteral("BatchNo"));
-    walk.quantity = positionOf(stage->columns, QStringLiteral("Quantity"));
-    walk.unit = positionOf(stage->columns, QStringLiteral("Unit"));
-    const QString rowsOf =
-        QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
-            .arg(columnList(stage->columns, QStringLiteral("%1"), QStringLiteral(", ")),
-                 quoted(table));
+    walk.stage = withTheirColumns(*stage, plan.identified);
+    const std::vector<Value> &columns = walk.stage.columns;
+    walk.identity = positionOf(columns, Schema::documentIdentity());
+    walk.slip = positionOf(columns, QStringLiteral("IssueSlipNo"));
+    walk.item = positionOf(columns, QStringLiteral("ItemCode"));
+    walk.batch = positionOf(columns, QStringLiteral("BatchNo"));
+    walk.quantity = positionOf(columns, QStringLiteral("Quantity"));
+    walk.unit = positionOf(columns, QStringLiteral("Unit"));
+    const QString rowsOf = QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
+                               .arg(columnList(columns, QStringLiteral("%1"), QStringLiteral(", ")),
+                                    quoted(table));
     walk.slips = merge.m_other.prepare(
         QStringLiteral("SELECT DISTINCT IssueSlipNo FROM %1 ORDER BY IssueSlipNo").arg(quoted(table)));
     walk.theirs = merge.m_other.prepare(rowsOf);
@@ -364,7 +397,7 @@ WorkStep DatabaseMerge::Planner::keptBillsReturns(Piece &piece, WorkProgress &pr
 bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
 {
     KeptReturns &walk = *keptReturns;
-    const Stage &stage = *walk.stage;
+    const Stage &stage = walk.stage;
     qint64 &coming = plan.comingIn[stage.table];
     const QHash<QString, Plan::Planned> &bills = plan.documents[QStringLiteral("Sales")];
     const auto bill = bills.constFind(numericKey(stored));
@@ -372,13 +405,18 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
         ++coming;
         return true;
     }
+    // A bill removed here takes none of its returns back.
+    if (plan.removed.value(QStringLiteral("Sales")).contains(bill.key()))
+        return true;
+    // This file's rows are counted by what they say, their identities left
+    // out, against the other file's rows that have none.
     const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
                           std::vector<QVariantList> *all) {
         rows.bindAll({key});
         while (rows.next()) {
             QVariantList row;
             for (int c = 0; c < int(stage.columns.size()); ++c)
-                row << rows.value(c);
+                row << (c == walk.identity && !all ? QVariant() : rows.value(c));
             ++counted[returnText(row, walk.slip)];
             if (all)
                 all->push_back(row);
@@ -389,14 +427,28 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
     };
     // The returns of each text the other file holds more of than this
     // file's bill does come in: two alike are two returns.
+    // Where the returns have identities, those this file neither holds nor
+    // removed.
     QHash<QString, int> there;
     QHash<QString, int> here;
     std::vector<QVariantList> rows;
-    const QString error = read(walk.theirs, stored, there, &rows) + read(walk.mine, bill->key, here, nullptr);
+    QString error = read(walk.theirs, stored, there, &rows);
+    const bool identified = walk.identity >= 0 && !rows.empty()
+        && std::all_of(rows.begin(), rows.end(),
+                       [&walk](const QVariantList &row) { return !row.value(walk.identity).isNull(); });
+    if (!identified)
+        error += read(walk.mine, bill->key, here, nullptr);
     if (!error.isEmpty())
         return failed(QStringLiteral("the returns"), error);
     QHash<QString, int> toBring;
-    for (auto counted = there.cbegin(); counted != there.cend(); ++counted) {
+    if (identified) {
+        const std::optional<QHash<QString, int>> unknown =
+            returnsByIdentity(rows, walk.identity, walk.slip);
+        if (!unknown)
+            return false;
+        toBring = *unknown;
+    }
+    for (auto counted = there.cbegin(); !identified && counted != there.cend(); ++counted) {
         const int more = counted.value() - here.value(counted.key());
         if (more > 0)
             toBring.insert(counted.key(), more);
@@ -544,8 +596,14 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     } else if (const QString error = lookUp(bound, &here); !error.isEmpty()) {
         return planner.failed(kind.name + QLatin1Char(' ') + old, error);
     }
-    bool same = here.taken && here.header && sameText(here.party) == sameText(theirParty)
-        && sameDay(here.day) == sameDay(theirDay);
+    const std::optional<Known> found = planner.known(kind, stored);
+    if (!found)
+        return false;
+    if (found->identified
+        && planner.keptByIdentity(*found, name, old, bound, kind.name + QLatin1Char(' ') + old))
+        return true;
+    bool same = !found->identified && here.taken && here.header
+        && sameText(here.party) == sameText(theirParty) && sameDay(here.day) == sameDay(theirDay);
     if (same && walked) {
         // Both walks stand at the key: their rows' texts.
         const size_t count = tables.size();
@@ -560,14 +618,17 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     }
     if (same) {
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
+        planner.matchedByContent << kind.name + QLatin1Char(' ') + old;
         return true;
     }
     QVariant now = bound;
     if (here.taken) {
         const Plan::Record document{name, old, {}, {}, sameText(theirParty), sameDay(theirDay),
                                     {}, {}};
+        // A file that keeps no identities: what an earlier merge of it
+        // brought in is known by the record of that merge.
         std::optional<QString> before;
-        if (!earlier(document, &before))
+        if (!found->identified && !earlier(document, &before))
             return false;
         if (before) {
             plan.documents[name].insert(
@@ -858,6 +919,15 @@ bool DatabaseMerge::Planner::documentsPlanned()
     if (!plan.recognised.isEmpty())
         merge.m_report.addNote(QStringLiteral("Brought in by an earlier merge of this file, kept once: ")
                          + plan.recognised.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!removedHere.isEmpty())
+        merge.m_report.addNote(QStringLiteral("Removed here by a reset or a deletion, not brought in"
+                                              " again: ")
+                               + removedHere.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!matchedByContent.isEmpty())
+        merge.m_report.addNote(QStringLiteral("The other file names its documents by no identity:"
+                                              " found here by what they say (party, day, lines"
+                                              " and amounts), kept once: ")
+                               + matchedByContent.join(QStringLiteral(", ")) + QLatin1Char('.'));
     const Loaded<QStringList> items = merge.m_other.readColumn(
         QStringLiteral("The other file's batches could not be read."),
         QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));
@@ -901,7 +971,7 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
     case Begin:
-        if (!records() || !whichFile() || !beginSlips())
+        if (!records() || !whichFile() || !beginIdentities() || !beginSlips())
             return WorkStep::Failed;
         tell(progress, QStringLiteral("the bills"), 0, nextSlip);
         break;

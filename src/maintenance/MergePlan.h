@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKinds.h"
 #include "core/Postings.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/MergeValues.h"
@@ -79,6 +80,12 @@ struct DatabaseMerge::Plan
     bool sameFile = true;
     // The same, said by the files themselves (not for want of an identity).
     bool copyOrMerged = false;
+    // Per family, the documents of the other file this file removed (a
+    // reset, a deletion): planned as kept, nothing of them comes in.
+    QHash<QString, QSet<QString>> removed;
+    // The other file's tables that keep its documents' identities
+    // (DocumentKinds::identityTables); none in a file of an older program.
+    QSet<QString> identified;
     // The other file's godowns, trimmed and case-folded.
     QSet<QString> godowns;
     // The other file's identity, recorded here once the merge is done;
@@ -163,6 +170,38 @@ struct DatabaseMerge::Planner
 
     struct KindWalk;
     struct Moves;
+    // The documents' identities (MergeIdentities.cpp): what the open file
+    // knows of a document of the other file by them.
+    struct Identities;
+    struct Known
+    {
+        enum class How { NotHeld, Held, Removed };
+        How how = How::NotHeld;
+        QVariant key; // where it is held here
+        // Whether the other file names it by an identity at all; where it
+        // does not, what the document says tells it.
+        bool identified = false;
+    };
+    std::shared_ptr<Identities> identities; // made where Identities is whole
+    Identities &identitiesOf();
+    bool beginIdentities();
+    // What the open file knows of the document of `kind` the other file
+    // stores under `theirKey`; none on a failed read (the merge failed).
+    std::optional<Known> known(const DocumentKinds::Kind &kind, const QVariant &theirKey);
+    // Plans a document known here by its identity (held, or removed, named
+    // `described` in the report): true when it is, false when it comes in.
+    bool keptByIdentity(const Known &found, const QString &name, const QString &old,
+                        const QVariant &bound, const QString &described);
+    // Of a bill's return rows of the other file (their values in the
+    // stage's columns, the identity at `identity`, the slip at `slip`), how
+    // many of each row's text come in: those this file neither holds nor
+    // removed; none on a failed read.
+    std::optional<QHash<QString, int>> returnsByIdentity(const std::vector<QVariantList> &rows,
+                                                         int identity, int slip);
+    // What the report names: the documents removed here, and those of a
+    // file keeping no identities that were told by what they say.
+    QStringList removedHere;
+    QStringList matchedByContent;
 
     DatabaseMerge &merge;
     std::unique_ptr<Plan> made;
@@ -188,7 +227,8 @@ struct DatabaseMerge::Planner
     // The returns of the other file's slips, each slip's read in both.
     struct KeptReturns
     {
-        const Stage *stage = nullptr;
+        Stage stage; // with the columns the other file holds
+        int identity = -1;
         int slip = -1;
         int item = -1;
         int batch = -1;
@@ -229,6 +269,10 @@ struct DatabaseMerge::Planner
     // whether it is the same bill.
     bool planSlip(const QString &slip, const MergeWalk::SlipHeld &theirs,
                   const MergeWalk::SlipHeld &mine, std::optional<qint64> walked = std::nullopt);
+    std::optional<bool> slipByContent(const QString &slip, const MergeWalk::SlipHeld &theirs,
+                                      const MergeWalk::SlipHeld &mine,
+                                      std::optional<qint64> walked,
+                                      const Plan::Record &document);
     // The new number of a bill whose number is taken here; false on a
     // failed read.
     bool renumberBill(const QString &type, Plan::Planned &planned);

@@ -17,6 +17,9 @@ using namespace MergeValues;
 using Stage = DatabaseMerge::Stage;
 using Pricing = DatabaseMerge::Pricing;
 
+// Each document comes in under the identity it has in the other file.
+constexpr char kIdentity[] = "DocumentIdentity";
+
 Value trimmed(const char *column)
 {
     return {QLatin1String(column), Written::Trimmed};
@@ -205,12 +208,12 @@ bool shapeSaleTable(Stage &stage)
         stage.keys = {trimmed("IssueSlipNo"), trimmed("ItemCode"), trimmed("Batch")};
     } else if (table == QLatin1String("IssueSlips")) {
         // A slip of both files stays the open database's, customer and date.
-        stage.columns = allStored({"IssueSlipNo", "CName", "IDate", "SaleOrder"});
+        stage.columns = allStored({"IssueSlipNo", "CName", "IDate", "SaleOrder", kIdentity});
         stage.setsIssueSlipCounter = true;
     } else if (table == QLatin1String("SO")) {
         // A sale order of both files takes the other file's date and
         // customer and keeps its godown.
-        stage.columns = allStored({"SONo", "SDate", "CName", "Location"});
+        stage.columns = allStored({"SONo", "SDate", "CName", "Location", kIdentity});
         stage.keys = {trimmed("SONo")};
         stage.update = {stored("SDate"), stored("CName")};
     } else if (table == QLatin1String("SODetails")) {
@@ -240,7 +243,8 @@ bool shapePurchaseTable(Stage &stage)
     if (table == QLatin1String("Payment") || table == QLatin1String("PaymentMade")) {
         // A voucher of both files takes the other file's amount, narration,
         // account and date.
-        stage.columns = allStored({"ChequeNo", "PayDate", "Supplier", "PayAmt", "Description"});
+        stage.columns =
+            allStored({"ChequeNo", "PayDate", "Supplier", "PayAmt", "Description", kIdentity});
         if (table == QLatin1String("Payment")) {
             stage.order = QStringList{QStringLiteral("Supplier")};
             stage.update = {stored("PayAmt"), stored("Description"), trimmed("Supplier"),
@@ -253,7 +257,7 @@ bool shapePurchaseTable(Stage &stage)
         // An order of both files takes the other file's date and supplier;
         // a line its quantity, unit and rate, or with the option the open
         // item's purchase rate.
-        stage.columns = allStored({"PONo", "PDate", "SupplierName"});
+        stage.columns = allStored({"PONo", "PDate", "SupplierName", kIdentity});
         stage.keys = {trimmed("PONo")};
         stage.update = {stored("PDate"), stored("SupplierName")};
     } else if (table == QLatin1String("PODetails")) {
@@ -262,7 +266,7 @@ bool shapePurchaseTable(Stage &stage)
         stage.pricing = Pricing::PurchaseRate;
     } else if (table == QLatin1String("ProductionDetails")) {
         stage.columns = allStored({"Location", "PCode", "PDate", "Category", "ItemCode",
-                                   "Quantity"});
+                                   "Quantity", kIdentity});
         stage.keys = {trimmed("ItemCode"), trimmed("Category"), stored("PCode")};
         stage.update = {stored("Location"), stored("Quantity"), stored("PDate")};
     } else if (table == QLatin1String("ProductionMaterials")) {
@@ -277,7 +281,7 @@ bool shapePurchaseTable(Stage &stage)
         // order and godown; a line of both (the same batch) its quantity,
         // unit and rate, the rest of the line kept. Nothing else of a
         // purchase is written: no stock, totals, price history or posting.
-        stage.columns = allStored({"PID", "PDate", "SName", "PONo", "Location"});
+        stage.columns = allStored({"PID", "PDate", "SName", "PONo", "Location", kIdentity});
         stage.update = {stored("PDate"), stored("SName"), stored("PONo"), stored("Location")};
     } else if (table == QLatin1String("PurchaseItems")) {
         stage.keys = {number("PID"), stored("ItemCode"), stored("Category"), stored("BatchNo")};

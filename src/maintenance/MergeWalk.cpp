@@ -20,7 +20,9 @@ QString rowText(const DocumentKinds::Table &table)
     if (const Schema::Table *found = Schema::findTable(table.name)) {
         for (const Schema::Column &column : found->columns) {
             const QString name = QLatin1String(column.name);
+            // What a document says, not the identity it is known by.
             if (name.compare(table.key, Qt::CaseInsensitive) == 0
+                || name == Schema::documentIdentity()
                 || (pricedByStage && priced.contains(name, Qt::CaseInsensitive)))
                 continue;
             values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));

@@ -77,11 +77,14 @@ ActionResult ChequeRegister::save(const ChequeEntry &entry)
         return checked;
     const int number = VoucherStore::voucherNumber(entry.number.trimmed());
     Save save(m_db, QStringLiteral("The cheque could not be saved."));
+    // A cheque saved over stays the document it was.
+    const QVariant identity =
+        DocumentKinds::identityOf(save, cheques(), number).value_or(QVariant());
     DocumentKinds::removeRows(save, cheques(), number);
     save.exec(QStringLiteral("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt,"
-                             " Description) VALUES (?, ?, ?, ?, ?)"),
+                             " Description, DocumentIdentity) VALUES (?, ?, ?, ?, ?, ?)"),
               {number, Dates::toStored(entry.date), entry.supplier.trimmed(),
-               VoucherStore::amountOf(entry.amount), entry.remarks.trimmed()});
+               VoucherStore::amountOf(entry.amount), entry.remarks.trimmed(), identity});
     return save.commit(QString(), QStringLiteral("DTPDate"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/Postings.h"
 #include "core/RequiredValues.h"
+#include "core/Schema.h"
 
 #include <cmath>
 
@@ -162,11 +163,14 @@ ActionResult VoucherStore::save(const VoucherEntry &entry)
 
     const DocumentKinds::Kind &kind = DocumentKinds::of(m_policy.kind);
     Save save(m_db, QStringLiteral("The voucher could not be saved."));
+    // A voucher saved over stays the document it was.
+    const QVariant identity = DocumentKinds::identityOf(save, kind, number).value_or(QVariant());
     DocumentKinds::removeRows(save, kind, number);
-    save.exec(QStringLiteral("INSERT INTO %1 (ChequeNo, PayDate, %2, PayAmt, Description)"
-                             " VALUES (?, ?, ?, ?, ?)")
-                  .arg(m_policy.table, m_policy.partyColumn),
-              {number, Dates::toStored(entry.date), first, amount, entry.narration.trimmed()});
+    save.exec(QStringLiteral("INSERT INTO %1 (ChequeNo, PayDate, %2, PayAmt, Description, %3)"
+                             " VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(m_policy.table, m_policy.partyColumn, Schema::documentIdentity()),
+              {number, Dates::toStored(entry.date), first, amount, entry.narration.trimmed(),
+               identity});
     const std::optional<Postings::Account> firstAccount = Postings::account(save, first);
     const std::optional<Postings::Account> secondAccount = Postings::account(save, second);
     if (!save.ok())

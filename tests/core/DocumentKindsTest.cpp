@@ -1,8 +1,12 @@
 #include "core/DocumentKinds.h"
 
+#include "core/FileUpgrade.h"
 #include "core/Schema.h"
 #include "core/StatementTrace.h"
 #include "support/DatabaseFixture.h"
+
+#include <QFile>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +151,116 @@ TEST(DocumentKinds, EachTableOfAKindIsFoundByItsKeyThroughAnIndex)
                 << plan.join('\n').toStdString();
         }
     }
+}
+
+// Each document takes an identity of its own as it is first stored, keeps
+// it through every change of what it says, and leaves it among the removed
+// once deleted; stored again under it (a voucher saved over) it is no longer
+// removed. A document is found by its identity, and a removed one too,
+// through an index.
+TEST(DocumentKinds, EachDocumentKeepsAnIdentityOfItsOwn)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    const auto identities = [&db](const QString &table) {
+        QStringList found;
+        const Rows rows = db->select(
+            QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table));
+        for (int r = 0; r < rows.size(); ++r)
+            found << rows.at(r).text(0);
+        return found;
+    };
+    const auto removed = [&db](const QString &identity) {
+        return db->scalar("SELECT TableName FROM RemovedDocuments WHERE DocumentIdentity = ?",
+                          {identity})
+            .toString();
+    };
+    for (const QString &table : identityTables()) {
+        SCOPED_TRACE(table.toStdString());
+        const auto kind = std::find_if(kinds().begin(), kinds().end(), [&](const Kind &k) {
+            return k.identityTable() == table;
+        });
+        ASSERT_NE(kind, kinds().end());
+        const QString key = Schema::quoteName(kind->header().key);
+        ASSERT_TRUE(db->exec(QString("INSERT INTO %1 (%2) VALUES (7), (8)").arg(table, key)));
+        const QStringList given = identities(table);
+        ASSERT_EQ(given.size(), 2);
+        EXPECT_EQ(given.at(0).size(), 32);
+        EXPECT_NE(given.at(0), given.at(1));
+
+        EXPECT_FALSE(db->exec(
+            QString("UPDATE %1 SET DocumentIdentity = 'another' WHERE %2 = 7").arg(table, key)));
+        ASSERT_TRUE(db->exec(QString("UPDATE %1 SET %2 = 9 WHERE %2 = 7").arg(table, key)));
+        EXPECT_EQ(identities(table), given);
+
+        ASSERT_TRUE(db->exec(QString("DELETE FROM %1 WHERE %2 = 9").arg(table, key)));
+        EXPECT_EQ(removed(given.at(0)), table);
+        ASSERT_TRUE(db->exec(QString("INSERT INTO %1 (%2, DocumentIdentity) VALUES (9, ?)")
+                                 .arg(table, key),
+                             {given.at(0)}));
+        EXPECT_EQ(removed(given.at(0)), QString());
+        ASSERT_TRUE(db->exec(QString("DELETE FROM %1").arg(table)));
+
+        for (const QString &look : {QString("SELECT 1 FROM %1 WHERE DocumentIdentity = ?").arg(table),
+                                    QString("SELECT 1 FROM RemovedDocuments"
+                                            " WHERE DocumentIdentity = ?")}) {
+            const QStringList plan = StatementTrace::planOf(*db, look);
+            EXPECT_TRUE(plan.join('\n').contains("INDEX")) << look.toStdString();
+        }
+    }
+}
+
+// A file of an older program gives each of its documents an identity as it
+// is brought up to date: two copies of it name their shared documents alike
+// (each return row of a bill its own), the identity each copy then takes of
+// its own playing no part; another older shop's documents of the same
+// numbers are named otherwise.
+TEST(DocumentKinds, AnOlderFilesDocumentsAreNamedAlikeInEachOfItsCopies)
+{
+    const auto older = [](const TestDatabase &file, const char *party) {
+        auto db = file.open();
+        ASSERT_TRUE(db->exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate) VALUES"
+                             " (1, ?1, '2026-04-01'), (2, ?1, '2026-04-02')",
+                             {QString::fromLatin1(party)}));
+        ASSERT_TRUE(db->exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Customer)"
+                             " VALUES (1, 'A1', ?1), (1, 'A1', ?1)",
+                             {QString::fromLatin1(party)}));
+        ASSERT_TRUE(db->exec("UPDATE settings SET FileIdentity = NULL"));
+        for (const QString &table : identityTables()) {
+            ASSERT_TRUE(db->exec(QString("DROP TRIGGER tr%1IdentityKept").arg(table)));
+            ASSERT_TRUE(db->exec(QString("UPDATE %1 SET DocumentIdentity = NULL").arg(table)));
+        }
+    };
+    const auto upgraded = [](const TestDatabase &file) {
+        auto db = file.open();
+        EXPECT_EQ(FileUpgrade(*db).runToEnd(), QString());
+        QStringList named;
+        for (const char *table : {"IssueSlips", "Cust_Replacement"}) {
+            const Rows rows = db->select(
+                QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table));
+            for (int r = 0; r < rows.size(); ++r)
+                named << rows.at(r).text(0);
+        }
+        named << db->scalar("SELECT FileIdentity FROM settings").toString();
+        return named;
+    };
+    TestDatabase first;
+    TestDatabase copy;
+    TestDatabase shop;
+    older(first, "Ravi");
+    older(shop, "Meena");
+    ASSERT_TRUE(QFile::remove(copy.path()));
+    ASSERT_TRUE(QFile::copy(first.path(), copy.path()));
+
+    const QStringList named = upgraded(first);
+    const QStringList again = upgraded(copy);
+    const QStringList other = upgraded(shop);
+    ASSERT_EQ(named.size(), 5);
+    EXPECT_EQ(QSet<QString>(named.begin(), named.end() - 1).size(), 4) << named.join(' ').toStdString();
+    EXPECT_EQ(again.mid(0, 4), named.mid(0, 4));
+    EXPECT_NE(again.last(), named.last());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(other.at(i), named.at(i));
 }
 
 namespace {

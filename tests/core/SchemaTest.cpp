@@ -42,7 +42,7 @@ const ExpectedTable kTables[] = {
     {"ItemSupplier", "category itemcode supplier"},
     {"ProductComposition",
      "category itemcode rowmaterialcategory rowmaterialcode unit #quantity #rate"},
-    {"ProductionDetails", "Location #PCode @PDate Category ItemCode #Quantity"},
+    {"ProductionDetails", "Location #PCode @PDate Category ItemCode #Quantity DocumentIdentity"},
     {"ProductionMaterials",
      "#PCode Category ItemCode Location MaterialCategory MaterialCode BatchNo #Quantity"},
     // Parties and account groups.
@@ -69,38 +69,38 @@ const ExpectedTable kTables[] = {
     {"SaleItems",
      "#IssueSlipNo Category ItemCode Unit #Quantity #Rate #Discount #TotalDis TaxType #TotalTax "
      "#Total @ExpDate BatchNo #FreeQty #MRP"},
-    {"IssueSlips", "#IssueSlipNo CName @IDate SaleOrder"},
-    {"SO", "SONo @SDate CName Location"},
+    {"IssueSlips", "#IssueSlipNo CName @IDate SaleOrder DocumentIdentity"},
+    {"SO", "SONo @SDate CName Location DocumentIdentity"},
     {"SODetails", "SONo Category ItemCode #Quantity #Rate Unit #Discount #TotalDis"},
     {"Cust_Replacement",
      "#IssueSlipNo BatchNo ItemCode Unit #Quantity #Rate #Discount #TotalDis Customer "
-     "@Rep_Date #Total"},
+     "@Rep_Date #Total DocumentIdentity"},
     {"PriceHistory", "CName Category ItemCode #Rate #Discount"},
     {"Purchase",
      "#PID @PDate SName PONo User #TotalAmt TaxType #TaxAmount #DiscountValue #TotalDiscount "
      "#PFCharges #OthersCharges #NetAmount InvNo"},
-    {"PurchaseMaster", "#PID @PDate SName PONo Location"},
+    {"PurchaseMaster", "#PID @PDate SName PONo Location DocumentIdentity"},
     {"PurchaseItems",
      "#PID Category ItemCode #Quantity #Rate Unit #DisVal #TotDisc TaxVal #TotTax #Total #MRP "
      "@ExpDate BatchNo #FreeQty"},
-    {"PO", "PONo @PDate SupplierName"},
+    {"PO", "PONo @PDate SupplierName DocumentIdentity"},
     {"PODetails", "PONo Category ItemCode #Quantity #Rate Unit"},
     {"PurPriceHistory", "@pDate Category ItemCode #Rate #RateHigh Unit"},
     {"Comp_Replacement",
      "#SR @Rep_Date Supplier IssueSlipNo Batch ItemCode Unit #Quantity #MRP #Rate #Discount "
-     "#TotalDis TaxType #TaxAmt #Total Remarks @Exp"},
+     "#TotalDis TaxType #TaxAmt #Total Remarks @Exp DocumentIdentity"},
     // Postings and vouchers.
     {"AccountLedger", "@BillDate Type BillType BillNo AccType AccName #Debit #Credit"},
-    {"Receipt", "#ChequeNo @PayDate Customer #PayAmt Description"},
-    {"Payment", "#ChequeNo @PayDate Supplier #PayAmt Description"},
-    {"Contra", "#ChequeNo @PayDate Supplier #PayAmt Description"},
-    {"Journal", "#ChequeNo @PayDate Supplier #PayAmt Description"},
-    {"DebitNote", "#ChequeNo @PayDate Supplier #PayAmt Description"},
-    {"CreditNote", "#ChequeNo @PayDate Supplier #PayAmt Description"},
-    {"PaymentMade", "#ChequeNo @PayDate Supplier #PayAmt Description"},
+    {"Receipt", "#ChequeNo @PayDate Customer #PayAmt Description DocumentIdentity"},
+    {"Payment", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"Contra", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"Journal", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"DebitNote", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"CreditNote", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"PaymentMade", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
     {"CashInHand",
      "#Sr @sDate #Receipt #Payment #Note2000 #Note500 #Note200 #Note100 #Note50 #Note20 "
-     "#Note10 #Note5 #CashInHand Remarks #Expenses #DR_Exp #OtherExp"},
+     "#Note10 #Note5 #CashInHand Remarks #Expenses #DR_Exp #OtherExp DocumentIdentity"},
     // Work tables.
     {"tmpSaleItems",
      "IssueSlipNo SrNo Description Quantity Rate Discount Total Pack ItemCode Tax TotalTax "
@@ -136,7 +136,7 @@ const ExpectedTable kTables[] = {
 const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "ManualLedger",
                                        "CForms",       "MergeSales",       "RequirementSheet",
                                        "serviceItems", "MergedDocuments",
-                                       "SharedInvoices"};
+                                       "SharedInvoices", "RemovedDocuments"};
 
 QString placeholders(int count)
 {
@@ -360,10 +360,10 @@ protected:
                                  "VALUES (?,?,?,?,?)";
         ASSERT_TRUE(db().exec(purchase, {2, "2026-05-03", "Ravi Traders", "RT-88", 5000}));
         ASSERT_TRUE(db().exec(purchase, {1, "2026-04-20", "Ravi Traders", "RT-12", 1000}));
-        ASSERT_TRUE(db().exec("INSERT INTO Payment VALUES (?,?,?,?,?)",
+        ASSERT_TRUE(db().exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (?,?,?,?,?)",
                               {100000, "2026-05-10", "Ravi Traders", 1500, "Cheque"}));
         ASSERT_TRUE(db().exec(sales, {7, "T-7", "2026-05-04", "TAX", 2000, "Mehta Stores"}));
-        ASSERT_TRUE(db().exec("INSERT INTO Receipt VALUES (?,?,?,?,?)",
+        ASSERT_TRUE(db().exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (?,?,?,?,?)",
                               {100000, "2026-05-12", "Mehta Stores", 500, "Cash"}));
         ASSERT_TRUE(db().exec(sales, {6, "T-6", "2026-05-04", "TAX", 300, "Mehta Stores"}));
 

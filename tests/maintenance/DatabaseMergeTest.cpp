@@ -117,10 +117,10 @@ TEST_F(DatabaseMergeTest, PartiesAreAddedByTheirTrimmedNameWithTheirValuesReadAs
 TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCounterTakesTheGreatest)
 {
     for (int slip = 1; slip <= 30; ++slip)
-        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
     exec("UPDATE settings SET issueslipno = 60");
     for (int slip = 1; slip <= 45; ++slip)
-        otherExec("INSERT INTO IssueSlips VALUES (?, ?, ?, '')",
+        otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, ?, '')",
                   {slip, slip == 12 ? "Meena" : "Ravi",
                    slip == 12 ? "2026-05-09" : "2026-04-01"});
 
@@ -130,9 +130,15 @@ TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCou
     EXPECT_EQ(rows("SELECT CName, IDate FROM IssueSlips WHERE IssueSlipNo IN (12, 46)"),
               (QStringList{"Ravi|2026-04-01", "Meena|2026-05-09"}));
     EXPECT_EQ(db().scalar("SELECT issueslipno FROM settings").toInt(), 46);
-    // The slips of one sale in both files are there already.
+    // The slips of one sale in both files are there already: a file that
+    // names its documents by no identity, told by what they say, as the
+    // report names them.
     EXPECT_EQ(figures(counts(*report, "IssueSlips")), (QList<qint64>{16, 0, 0, 29}));
     EXPECT_TRUE(report->text().contains("slip 12 -> 46")) << report->text().toStdString();
+    EXPECT_TRUE(report->text().contains(
+        "The other file names its documents by no identity: found here by what they say"
+        " (party, day, lines and amounts), kept once: slip 1, slip 2, slip 3,"))
+        << report->text().toStdString();
 }
 
 // The slips of both files are read in step: a number either file holds in
@@ -142,7 +148,7 @@ TEST_F(DatabaseMergeTest, ASlipOfAnotherSaleComesInUnderTheNextFreeSlipAndTheCou
 TEST_F(DatabaseMergeTest, EachSlipIsFoundWhicheverTablesOfEitherFileHoldIt)
 {
     const auto slip = [](Database &file, int number, const char *party) {
-        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips VALUES (?, ?, '2026-04-01', '')",
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, '2026-04-01', '')",
                               {number, QLatin1String(party)}));
     };
     const auto bill = [](Database &file, int number) {
@@ -173,7 +179,7 @@ TEST_F(DatabaseMergeTest, EachSlipIsFoundWhicheverTablesOfEitherFileHoldIt)
     for (int number : {2, 3, 4, 8})
         bill(other(), number);
     line(other(), 1);
-    otherExec("INSERT INTO IssueSlips VALUES (13.5, 'Odd', '2026-04-01', '')");
+    otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (13.5, 'Odd', '2026-04-01', '')");
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
@@ -191,17 +197,17 @@ TEST_F(DatabaseMergeTest, EachSlipIsFoundWhicheverTablesOfEitherFileHoldIt)
 
 TEST_F(DatabaseMergeTest, AVoucherOfAnotherDocumentComesInUnderTheNextFreeNumberWithItsPair)
 {
-    exec("INSERT INTO Payment VALUES (100004, '2026-04-01', 'Medi Supply', 250, 'Rent')");
-    exec("INSERT INTO PaymentMade VALUES (7, '2026-04-01', 'Medi Supply', 250, 'Cheque')");
-    otherExec("INSERT INTO Payment VALUES (100004, '2026-05-02', '  Cash  ', 90, 'Freight')");
-    otherExec("INSERT INTO Payment VALUES (100005, '2026-05-03', 'Bank  ', 40, 'Fee')");
+    exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (100004, '2026-04-01', 'Medi Supply', 250, 'Rent')");
+    exec("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (7, '2026-04-01', 'Medi Supply', 250, 'Cheque')");
+    otherExec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (100004, '2026-05-02', '  Cash  ', 90, 'Freight')");
+    otherExec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (100005, '2026-05-03', 'Bank  ', 40, 'Fee')");
     otherExec("INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
               " Debit, Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '100004',"
               " 'Indirect Expenses', 'Freight', 90, 0), ('2026-05-02', 'Payment', 'Payment',"
               " '100004', 'Cash-in-hand', 'Cash', 0, 90)");
-    otherExec("INSERT INTO PaymentMade VALUES (7, '2026-05-02', 'Medi Supply  ', 90, 'Part')");
-    otherExec("INSERT INTO PaymentMade VALUES (8, '2026-05-02', 'Medi Supply  ', 30, NULL)");
-    otherExec("INSERT INTO Receipt VALUES (4, '2026-05-02', 'Ravi', 15, 'NA')");
+    otherExec("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (7, '2026-05-02', 'Medi Supply  ', 90, 'Part')");
+    otherExec("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (8, '2026-05-02', 'Medi Supply  ', 30, NULL)");
+    otherExec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (4, '2026-05-02', 'Ravi', 15, 'NA')");
 
     const Loaded<MergeReport> report = merge();
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
@@ -402,12 +408,12 @@ TEST_F(DatabaseMergeTest, AReturnFollowsItsOwnBillAndAReturnOfNoBillIsListed)
         const QString pair = QStringLiteral(
             "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
             " Credit) VALUES (?, 'Sale', ?, ?, ?, ?, ?, ?)");
-        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips VALUES (9, ?, ?, '')",
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (9, ?, ?, '')",
                               {QLatin1String(party), QLatin1String(day)}));
         EXPECT_TRUE(file.exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, BillType, Party,"
                               " NetAmount) VALUES (9, 'R/9', ?, 'RETAIL', ?, 100)",
                               {QLatin1String(day), QLatin1String(party)}));
-        EXPECT_TRUE(file.exec("INSERT INTO Cust_Replacement VALUES (9, 'B1', 'P7', 'STRIP', 2, 10,"
+        EXPECT_TRUE(file.exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date, Total) VALUES (9, 'B1', 'P7', 'STRIP', 2, 10,"
                               " 0, 0, ?, ?, ?)",
                               {QLatin1String(party), QLatin1String(day), returned}));
         for (const QVariantList &row :
@@ -461,7 +467,7 @@ TEST_F(DatabaseMergeTest, AFailingRowRollsEveryStageBackAndNamesItsStageAndKey)
          "WHEN (SELECT count(*) FROM ItemInfo) >= 2 "
          "BEGIN SELECT RAISE(ABORT, 'the item list is full'); END");
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
-    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', '')");
+    otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (5, 'Meena', '2026-05-01', '')");
     otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB'), ('A2', 'TAB'), "
               "('A3', 'TAB'), ('A4', 'TAB')");
     const QStringList before = everything();
@@ -517,7 +523,7 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
 {
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
     for (int slip = 1; slip <= 30; ++slip)
-        otherExec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
     otherExec("INSERT INTO ItemInfo (ItemCode, Category) VALUES ('A1', 'TAB')");
     const QStringList before = everything();
     QStringList steps;
@@ -540,13 +546,13 @@ TEST_F(DatabaseMergeTest, StoppedDuringAStageLeavesEveryTableAsItWas)
 TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAsked)
 {
     for (int slip = 1; slip <= 12; ++slip) {
-        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
-        otherExec("INSERT INTO IssueSlips VALUES (?, 'Ravi', ?, '')",
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', ?, '')",
                   {slip, slip % 2 ? "2026-04-01" : "2026-05-01"});
         otherExec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity, BatchNo)"
                   " VALUES (?, 'TAB', 'A1', 1, 'B1')",
                   {slip});
-        otherExec("INSERT INTO Payment VALUES (?, '2026-05-01', 'Zen', 10, 'Rent')", {slip});
+        otherExec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (?, '2026-05-01', 'Zen', 10, 'Rent')", {slip});
     }
     const QStringList before = everything();
     auto source = readOnlyOther();
@@ -594,16 +600,16 @@ TEST_F(DatabaseMergeTest, ThePlanningTellsItsProgressAPieceAtATimeAndStopsWhenAs
 TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
 {
     for (int slip : {5, 7}) {
-        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES (?, ?, 'RETAIL',"
              " 'Ravi')",
              {slip, QStringLiteral("R/%1").arg(slip)});
     }
-    exec("INSERT INTO Payment VALUES (3, '2026-04-01', 'Zen', 20, 'Rent')");
+    exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (3, '2026-04-01', 'Zen', 20, 'Rent')");
     otherExec("INSERT INTO Customers (cname) VALUES ('Meena')");
     // Slip 5 and its number are another sale's here; slip 6 is free, its
     // number taken.
-    otherExec("INSERT INTO IssueSlips VALUES (5, 'Meena', '2026-05-01', ''),"
+    otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (5, 'Meena', '2026-05-01', ''),"
               " (6, 'Sita', '2026-05-02', '')");
     otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES"
               " (5, 'R/5', 'RETAIL', 'Meena'), (6, 'R/7', 'RETAIL', 'Sita')");
@@ -611,7 +617,7 @@ TEST_F(DatabaseMergeTest, ASecondMergeAddsNothingAndTheOtherFileIsNeverWritten)
               " VALUES (5, 'TAB', 'A1', 1, 'B1'), (6, 'TAB', 'A1', 1, 'B1')");
     otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('A1', 'TAB', 2)");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'A1', 2)");
-    otherExec("INSERT INTO Payment VALUES (3, '2026-05-01', 'Cash', 10, 'Tea')");
+    otherExec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (3, '2026-05-01', 'Cash', 10, 'Tea')");
     m_writer.reset();
     const QByteArray bytes = fileBytes(m_otherPath);
 
@@ -769,4 +775,43 @@ TEST_P(MergeInterrupted, KilledInAStageLeavesTheFileAsItWas)
     ASSERT_TRUE(report.ok()) << report.message().toStdString();
     EXPECT_EQ(count(table), 5002); // the shop's two and the other file's
     EXPECT_EQ(db().scalar("SELECT count(*) FROM Customers WHERE cname = 'Meena'").toInt(), 1);
+}
+
+// Where both files name their documents by identities, a document of the
+// other file is the one here exactly when this file holds its identity,
+// whatever it says (a payment whose party was renamed here), or removed it;
+// one alike in every value but its identity is another payment, and comes
+// in under the next free number. What the other file removed is recorded
+// here too; merged again, nothing comes in.
+TEST_F(DatabaseMergeTest, ADocumentIsKnownByItsIdentityAlone)
+{
+    otherGivesIdentities();
+    const QString payments = QStringLiteral(
+        "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description,"
+        " DocumentIdentity) VALUES ");
+    exec(payments + "(1, '2026-04-01', 'Zen Pharma', 20, 'Rent', 'held'),"
+                    " (2, '2026-04-01', 'Zen', 30, 'Tea', 'mine'),"
+                    " (3, '2026-04-01', 'Zen', 40, 'Fee', 'gone')");
+    exec("DELETE FROM Payment WHERE ChequeNo = 3");
+    otherExec(payments + "(1, '2026-04-01', 'Zen', 20, 'Rent', 'held'),"
+                         " (2, '2026-04-01', 'Zen', 30, 'Tea', 'theirs'),"
+                         " (3, '2026-04-01', 'Zen', 40, 'Fee', 'gone'),"
+                         " (4, '2026-05-01', 'Zen', 50, 'Freight', 'gone there')");
+    otherExec("DELETE FROM Payment WHERE ChequeNo = 4");
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT ChequeNo, Supplier, PayAmt, DocumentIdentity FROM Payment"
+                   " ORDER BY ChequeNo"),
+              (QStringList{"1|Zen Pharma|20|held", "2|Zen|30|mine", "4|Zen|30|theirs"}));
+    EXPECT_TRUE(report->text().contains("Removed here by a reset or a deletion, not brought in"
+                                        " again: Payment 3."))
+        << report->text().toStdString();
+    EXPECT_EQ(removedIdentities(), (QStringList{"gone", "gone there"}));
+
+    const QStringList once = everything();
+    const Loaded<MergeReport> again = merge();
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    EXPECT_EQ(everything(), once);
 }

@@ -32,10 +32,10 @@ TEST_P(DatabaseMergeTradeTest, OrdersAndPartyPricesTakeTheOtherFilesValuesOrTheO
 {
     exec("INSERT INTO ItemInfo (ItemCode, Category, PurchaseRate, Rate, Discount) VALUES "
          "('P1', 'TAB', 7.25, 9, 2), ('P2', 'TAB', NULL, 9, 0)");
-    exec("INSERT INTO PO VALUES ('PO4', '2026-04-01', 'Medi Supply')");
+    exec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO4', '2026-04-01', 'Medi Supply')");
     exec("INSERT INTO PODetails VALUES ('PO4', 'TAB', 'P1', 10, 8, 'STRIP')");
     exec("INSERT INTO PriceHistory VALUES ('Ravi', 'TAB', 'P1', 11, 1)");
-    otherExec("INSERT INTO PO VALUES ('PO4 ', '2026-05-02', 'Zen Pharma')");
+    otherExec("INSERT INTO PO (PONo, PDate, SupplierName) VALUES ('PO4 ', '2026-05-02', 'Zen Pharma')");
     otherExec("INSERT INTO PODetails VALUES ('PO4', 'TAB', 'P1', 4, 6.5, 'BOX'), "
               "('PO4', 'TAB', 'P2', 3, 5, 'BOX'), ('PO4', 'SYP', 'Q9', 2, 40, 'BTL')");
     otherExec("INSERT INTO PriceHistory VALUES ('Ravi ', 'TAB', 'P1', 12, 3), "
@@ -64,13 +64,13 @@ TEST_P(DatabaseMergeTradeTest, ProductionAndPurchasesOfOtherDocumentsComeInUnder
     exec("INSERT INTO ItemInfo (ItemCode, Category, PurchaseRate, Quantity) VALUES "
          "('P1', 'TAB', 7.25, 30)");
     exec("INSERT INTO ProductComposition VALUES ('TAB', 'P1', 'RAW', 'R1', 'KG', 2, 50)");
-    exec("INSERT INTO ProductionDetails VALUES ('Works', 3, '2026-04-01', 'TAB', 'P1', 10)");
-    exec("INSERT INTO PurchaseMaster VALUES (21, '2026-04-01', 'Medi Supply', 'PO1', 'Shop')");
+    exec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity) VALUES ('Works', 3, '2026-04-01', 'TAB', 'P1', 10)");
+    exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (21, '2026-04-01', 'Medi Supply', 'PO1', 'Shop')");
     exec("INSERT INTO PurchaseItems VALUES (21, 'TAB', 'P1', 5, 8, 'STRIP', 1, 2, 'GST 12', 3, "
          "40, 12, '2027-01-01', 'B1', 1)");
     otherExec("INSERT INTO ProductComposition VALUES ('TAB', 'P1 ', 'RAW', 'R1', 'G', 2000, 0.05)");
-    otherExec("INSERT INTO ProductionDetails VALUES ('Annexe', 3, '2026-05-01', 'TAB', 'P1', 12)");
-    otherExec("INSERT INTO PurchaseMaster VALUES (21, '2026-05-02', 'Zen Pharma', 'PO4', 'Godown'), "
+    otherExec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity) VALUES ('Annexe', 3, '2026-05-01', 'TAB', 'P1', 12)");
+    otherExec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (21, '2026-05-02', 'Zen Pharma', 'PO4', 'Godown'), "
               "(22, '2026-05-03', 'Zen Pharma', '', 'Shop')");
     otherExec("INSERT INTO PurchaseItems VALUES "
               "(21, 'TAB', 'P1', 2, 6, 'BOX', 9, 9, 'GST 5', 9, 99, 99, '2029-01-01', 'B1', 9), "
@@ -107,13 +107,13 @@ TEST_P(DatabaseMergeTradeTest, SaleOrdersAndBillsArePricedFromTheOpenPartyOrItem
     exec("INSERT INTO ItemInfo (ItemCode, Category, Rate, Discount) VALUES "
          "('P1', 'TAB', 20, 2), ('P2', 'TAB', 15, 1)");
     exec("INSERT INTO PriceHistory VALUES ('Ravi', 'TAB', 'P1', 30, 5)");
-    exec("INSERT INTO SO VALUES ('SO1', '2026-04-01', 'Meena', 'Shop')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-04-01', 'Meena', 'Shop')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P1', 5, 9, 'STRIP', 0, 0)");
-    otherExec("INSERT INTO SO VALUES ('SO1', '2026-05-02', 'Ravi', 'Godown')");
+    otherExec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-05-02', 'Ravi', 'Godown')");
     otherExec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P1', 2, 12.5, 'BOX', 10, 4), "
               "('SO1', 'TAB', 'Q9', 3, 12.5, 'BOX', 10, 4)");
     for (int slip : {1, 2})
-        otherExec("INSERT INTO IssueSlips VALUES (?, ?, '2026-05-01', '')",
+        otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, ?, '2026-05-01', '')",
                   {slip, slip == 1 ? "Ravi" : "Meena"});
     otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party) VALUES "
               "(1, 'R/1', 'RETAIL', 'Ravi'), (2, 'R/2', 'RETAIL', 'Meena')");
@@ -169,7 +169,7 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
               " ('2027-01-01', 'B1', 'P1', 40), ('2027-01-01', 'B2', 'P1', 10),"
               " ('2027-01-01', 'B3', 'P1', 10)");
     for (int slip : {12, 13}) {
-        exec("INSERT INTO IssueSlips VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (?, 'Ravi', '2026-04-01', '')", {slip});
         exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
              "(?, ?, 'RETAIL', 'Ravi', 100)",
              {slip, QStringLiteral("R/%1").arg(slip)});
@@ -179,7 +179,7 @@ TEST_F(DatabaseMergeBillsTest, ABillOfAnotherSaleComesInWholeUnderTheNextFreeSli
         posted(db(), "RETAIL", QStringLiteral("R/%1").arg(slip), "Ravi", "Sale Accounts", 100);
     }
     // Slip 12 is the same sale in both files; 13 is another; 14 is new here.
-    otherExec("INSERT INTO IssueSlips VALUES (12, 'Ravi', '2026-04-01', ''), "
+    otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (12, 'Ravi', '2026-04-01', ''), "
               "(13, 'Meena', '2026-04-01', ''), (14, 'Sita', '2026-04-02', '')");
     otherExec("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, Party, NetAmount) VALUES "
               "(12, 'R/12', 'RETAIL', 'Ravi', 100), (13, 'R/13', 'RETAIL', 'Meena', 50)");
@@ -289,7 +289,7 @@ void writeBill(Database &file, const Bill &bill)
                                                            << file.lastError().toStdString();
     };
     // A slip billed twice is one slip.
-    run("INSERT INTO IssueSlips SELECT ?1, ?2, ?3, '' WHERE NOT EXISTS"
+    run("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) SELECT ?1, ?2, ?3, '' WHERE NOT EXISTS"
         " (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1)",
         {bill.slip, bill.party, bill.day});
     run("INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, Party, NetAmount, Payment,"
@@ -357,8 +357,8 @@ const KeptCase kKeptCases[] = {
      {"INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
       " Credit) VALUES ('2026-03-01', 'Sale', 'RETAIL', 'R/50', 'Sundry Debtors', 'Old', 9, 0),"
       " ('2026-03-01', 'Sale', 'RETAIL', 'R/50', 'Sales Accounts', 'Sale Accounts', 0, 9)",
-      "INSERT INTO Payment VALUES (7, '2026-04-01', 'Rent', 250, 'April')"},
-     {"INSERT INTO Payment VALUES (7, '2026-05-02', 'Freight', 90, 'May'),"
+      "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (7, '2026-04-01', 'Rent', 250, 'April')"},
+     {"INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (7, '2026-05-02', 'Freight', 90, 'May'),"
       " (8, '2026-05-03', 'Freight', 40, 'June')",
       "INSERT INTO Sales (IssueSlipNo, BillNo, BillType, BillDate, Party, NetAmount, Payment,"
       " \"Transaction\", TaxType, TotalTax, BillAmount) VALUES (NULL, 'R/90', 'RETAIL',"
@@ -373,7 +373,7 @@ const KeptCase kKeptCases[] = {
      {"INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit,"
       " Credit) VALUES ('2026-05-02', 'Payment', 'Payment', '9', 'Indirect Expenses', 'Freight',"
       " -5, 0), ('2026-05-02', 'Payment', 'Payment', '9', 'Cash-in-hand', 'Cash', 0, -5)",
-      "INSERT INTO Payment VALUES (9, '2026-05-02', 'Freight', -5, 'Refund')"},
+      "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (9, '2026-05-02', 'Freight', -5, 'Refund')"},
      "", "cannot be posted"},
 };
 

@@ -423,13 +423,13 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
         auto other = Database::open(path, kMergePassword, &error);
         ASSERT_TRUE(other) << error.toStdString();
         ASSERT_TRUE(other->exec("INSERT INTO Customers (cname) VALUES ('Meena')"));
-        ASSERT_TRUE(other->exec("INSERT INTO IssueSlips VALUES (1, 'Meena', '2026-05-01', '')"));
+        ASSERT_TRUE(other->exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (1, 'Meena', '2026-05-01', '')"));
         // A batch this shop holds too, from its opening stock; a receipt on
         // a number this shop gave another, with its pair.
         for (const char *sql :
              {"INSERT INTO LocationItem VALUES ('2027-01-01', 'B7', 'P1', 10)",
               "INSERT INTO OpeningStock VALUES ('B7', 'TAB', 'P1', 10, 5, '2027-01-01')",
-              "INSERT INTO Receipt VALUES (1, '2026-05-01', 'Ravi', 70, 'cash')",
+              "INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (1, '2026-05-01', 'Ravi', 70, 'cash')",
               "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
               " Debit, Credit) VALUES ('2026-05-01', 'Receipt', 'Receipt', '1', 'Cash-in-hand',"
               " 'Cash', 70, 0), ('2026-05-01', 'Receipt', 'Receipt', '1', 'Sundry Debtors',"
@@ -437,7 +437,7 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
             ASSERT_TRUE(other->exec(QLatin1String(sql))) << sql;
     }
     exec("INSERT INTO LocationItem VALUES ('2027-01-01', 'B7', 'P1', 20)");
-    exec("INSERT INTO Receipt VALUES (1, '2026-04-01', 'Ravi', 50, 'cash')");
+    exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (1, '2026-04-01', 'Ravi', 50, 'cash')");
     const QStringList before = everything();
     QPointer<FrmBackUp> window = openForMerge(m_target, "Other.mdb");
     click(window, "CmdOK");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 #include "support/DatabaseFixture.h"
@@ -119,7 +120,8 @@ protected:
         post("Purchase", "Purchase", "7");
 
         const auto voucher = [this](const char *table, const char *type, const char *party) {
-            exec(QStringLiteral("INSERT INTO %1 VALUES (11, '2026-04-03', ?, 500, 'NA')")
+            // The last value is the voucher's identity, which the file gives.
+            exec(QStringLiteral("INSERT INTO %1 VALUES (11, '2026-04-03', ?, 500, 'NA', NULL)")
                      .arg(QLatin1String(table)),
                  {QLatin1String(party)});
             post(QLatin1String(type), QLatin1String(type), QStringLiteral("11"));
@@ -129,7 +131,7 @@ protected:
         voucher("Receipt", "Receipt", "Dr. D'Souza");
         voucher("Journal", "Journal", "Rent");
         voucher("DebitNote", "DebitNote", "Medi Supply");
-        exec("INSERT INTO PaymentMade VALUES (3, '2026-04-03', 'Medi Supply', 200, 'NA')");
+        exec("INSERT INTO PaymentMade (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (3, '2026-04-03', 'Medi Supply', 200, 'NA')");
 
         exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
              "VALUES (1, 'P100', 2, 'Dr. D''Souza', 25)");
@@ -169,10 +171,43 @@ protected:
     }
 
     // Every row of a table, in the order written.
+    // A table's rows, each its values but a document's identity, which the
+    // file gives at random.
     QStringList rowsOf(const QString &table)
     {
-        return rows(
-            QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(Schema::quoteName(table)));
+        QStringList columns;
+        if (const Schema::Table *known = Schema::findTable(table)) {
+            for (const QString &column : known->columnNames()) {
+                if (column != Schema::documentIdentity())
+                    columns << Schema::quoteName(column);
+            }
+        }
+        return rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                        .arg(columns.isEmpty() ? QStringLiteral("*") : columns.join(", "),
+                             Schema::quoteName(table)));
+    }
+
+    // The identities of the documents standing in `tables` (those of them
+    // that hold identities), sorted: what removing them records.
+    QStringList identitiesIn(const QStringList &tables)
+    {
+        QStringList identities;
+        for (const QString &table : tables) {
+            if (DocumentKinds::identityTables().contains(table))
+                identities << rows(QStringLiteral("SELECT DocumentIdentity FROM %1"
+                                                  " WHERE DocumentIdentity IS NOT NULL")
+                                       .arg(Schema::quoteName(table)));
+        }
+        identities.sort();
+        return identities;
+    }
+    // The identities the file records as removed, sorted.
+    QStringList removedIdentities()
+    {
+        QStringList removed = rows("SELECT DocumentIdentity FROM RemovedDocuments"
+                                   " WHERE DocumentIdentity IS NOT NULL");
+        removed.sort();
+        return removed;
     }
 
     // After a child was killed half-way through a change of the file: the

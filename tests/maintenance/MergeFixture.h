@@ -3,17 +3,32 @@
 #include "MaintenanceFixture.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Startup.h"
 #include "maintenance/DatabaseMerge.h"
 
 #include <memory>
 
 // An open shop and a merge file beside it: rows are written into both, then
-// the file is merged as the program merges it, read-only.
+// the file is merged as the program merges it, read-only. The merge file
+// gives its documents no identities, as a file of an older program did, so
+// that a document written into both is the same one by what it says; a test
+// of the identities has it give them (otherGivesIdentities).
 class MergeFixture : public MaintenanceFixture
 {
 protected:
-    MergeFixture() : m_otherPath(m_database.writeMergeFile("Other.mdb")) {}
+    MergeFixture() : m_otherPath(m_database.writeMergeFile("Other.mdb"))
+    {
+        for (const QString &table : DocumentKinds::identityTables())
+            otherExec(QStringLiteral("DROP TRIGGER tr%1IdentityGiven").arg(table));
+    }
+
+    // The merge file gives each document it stores an identity of its own.
+    void otherGivesIdentities()
+    {
+        for (const QString &statement : DocumentKinds::identityStatements())
+            otherExec(statement);
+    }
 
     // A connection of its own that writes the merge file's rows.
     Database &other()

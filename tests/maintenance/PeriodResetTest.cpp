@@ -38,7 +38,7 @@ protected:
         exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total) "
              "VALUES (10, 'P100', 1, 'Meena', 15)");
         pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
-        exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
+        exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
         pair("Receipt", "Receipt", "21", "Cash", "Meena", 25, "2026-04-05");
 
         exec("INSERT INTO SupplierInfo (sname, openingBal) VALUES ('Zen', NULL), ('Idle', 12.5)");
@@ -48,7 +48,7 @@ protected:
         exec("INSERT INTO PurchaseItems (PID, Category, ItemCode, Quantity, Rate) VALUES "
              "(8, 'TAB', 'P100', 3, 20), (8, 'TAB', 'P100', 5, 2)");
         pair("Purchase", "Purchase", "8", "Purchase Accounts", "Zen", 70, "2026-04-06");
-        exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 30, 'NA')");
+        exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (22, '2026-04-07', 'Zen', 30, 'NA')");
         pair("Payment", "Payment", "22", "Zen", "Cash", 30, "2026-04-07");
     }
 

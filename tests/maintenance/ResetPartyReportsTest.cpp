@@ -53,11 +53,11 @@ protected:
         exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, Quantity, Customer, Total)"
              " VALUES (10, 'P100', 1, 'Meena', 15)");
         pair("Sale", "Sale Return", "RETAIL R/10", "Sale Accounts", "Meena", 15);
-        exec("INSERT INTO Receipt VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
+        exec("INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (21, '2026-04-05', 'Meena', 25, 'NA')");
         pair("Receipt", "Receipt", "21", "Cash", "Meena", 25, "2026-04-05");
         purchase(8, "Zen", 608);
         purchase(9, "Kay", 300);
-        exec("INSERT INTO Payment VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
+        exec("INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES (22, '2026-04-07', 'Zen', 200, 'NA')");
         pair("Payment", "Payment", "22", "Zen", "Cash", 200, "2026-04-07");
         voucher("Journal", 31, "Meena", "Kay", 20);
         voucher("Contra", 32, "Kay", "Cash", 9);
@@ -70,7 +70,8 @@ protected:
     void voucher(const char *kind, int number, const char *debit, const char *credit,
                  double amount)
     {
-        exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA')")
+        // The last value is the voucher's identity, which the file gives.
+        exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA', NULL)")
                  .arg(QLatin1String(kind)),
              {number, QLatin1String(debit), amount});
         pair(kind, kind, QString::number(number), debit, credit, amount, "2026-04-05");

@@ -128,6 +128,7 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
         // Each case runs inside the test's own transaction and is undone
         // after it, so every case starts from the same shop.
         ASSERT_TRUE(db().exec("BEGIN"));
+        const QStringList removing = identitiesIn(c.emptied);
         const ActionResult result = SelectiveReset::run(db(), c.options);
         EXPECT_TRUE(result.done) << result.message().toStdString();
         EXPECT_EQ(result.messages, QStringList{"Successfully! Reset Database."});
@@ -149,6 +150,9 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
             } else if (table == QLatin1String("OpeningStock")
                        && carriesIntoOpeningStock(c.options)) {
                 continue;
+            } else if (table == DocumentKinds::removedTable()) {
+                // Every document removed is recorded so, and nothing else.
+                EXPECT_EQ(removedIdentities(), removing);
             } else if (table == QLatin1String("settings") && c.series) {
                 // The counters only: modes, prefixes, the quotation start
                 // and the file's identity stay.
@@ -231,6 +235,7 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
         EXPECT_FALSE(emptied.isEmpty() && postingsGone.empty());
 
         ASSERT_TRUE(db().exec("BEGIN"));
+        const QStringList removing = identitiesIn(emptied);
         const ActionResult result = SelectiveReset::run(db(), options);
         EXPECT_TRUE(result.done) << result.message().toStdString();
         for (const auto &[table, rowsBefore] : before) {
@@ -243,6 +248,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
                 continue;
             else if (table == QLatin1String("OpeningStock") && carriesIntoOpeningStock(options))
                 continue;
+            else if (table == DocumentKinds::removedTable())
+                EXPECT_EQ(removedIdentities(), removing);
             else
                 EXPECT_EQ(rowsOf(table), rowsBefore);
         }

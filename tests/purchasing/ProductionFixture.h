@@ -25,7 +25,7 @@ protected:
         stock(QStringLiteral("2027-05-01"), QStringLiteral("A"), QStringLiteral("R1"), 70);
         stock(QStringLiteral("2027-01-01"), QStringLiteral("P1"), QStringLiteral("R2"), 50);
         stock(QStringLiteral("2027-02-01"), QStringLiteral("F1"), QStringLiteral("F"), 3);
-        exec(QStringLiteral("INSERT INTO ProductionDetails VALUES ('G', 6, '2026-11-30', 'C',"
+        exec(QStringLiteral("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity) VALUES ('G', 6, '2026-11-30', 'C',"
                             " 'F', 1)"));
     }
 

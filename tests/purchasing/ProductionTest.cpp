@@ -171,7 +171,7 @@ TEST_F(ProductionTest, TheWorkedSaveAsksAboutTheShortRawMaterialOnly)
     EXPECT_EQ(yes.asked, QStringList{kR2Short});
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_TRUE(result.messages.isEmpty());
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Location, PCode, PDate, Category, ItemCode, Quantity FROM ProductionDetails WHERE PCode = 7")),
               QStringList{"G|7|2026-12-12|C|F|10"});
     EXPECT_EQ(stockOf("C", "F"), "10|13");
     EXPECT_EQ(stockOf("A", "R1"), "5|110");
@@ -188,7 +188,7 @@ TEST_F(ProductionTest, TheWorkedSaveAsksAboutTheShortRawMaterialOnly)
     // The same product on the same voucher raises its line.
     Answers again{{true}, {}};
     ASSERT_TRUE(m_production.save(entry("1"), again.confirm()).done);
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Location, PCode, PDate, Category, ItemCode, Quantity FROM ProductionDetails WHERE PCode = 7")),
               QStringList{"G|7|2026-12-12|C|F|11"});
     EXPECT_EQ(stockOf("C", "F"), "11|14");
 }
@@ -311,7 +311,7 @@ TEST_F(ProductionTest, AProductWithoutABillRaisesItsOwnStockOnly)
         answers.confirm());
     ASSERT_TRUE(result.done) << result.message().toStdString();
     // Stored under the godown's and the item's own names.
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ProductionDetails WHERE PCode = 7")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Location, PCode, PDate, Category, ItemCode, Quantity FROM ProductionDetails WHERE PCode = 7")),
               QStringList{"G|7|2026-12-12|C|H|4"});
     EXPECT_EQ(stockOf("C", "H"), "4|5");
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem WHERE ItemCode <> 'H'"))

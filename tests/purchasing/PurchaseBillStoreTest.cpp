@@ -131,7 +131,7 @@ TEST_F(PurchaseBillStoreTest, LinesAddMergeAndChangeWithTheirStock)
     ASSERT_TRUE(added.done) << added.message().toStdString();
     EXPECT_EQ(added.focus, QStringLiteral("TxtDescription"));
     EXPECT_TRUE(first.itemCode.isEmpty()) << "the editor is emptied for the next line";
-    EXPECT_EQ(rows("SELECT * FROM PurchaseMaster"),
+    EXPECT_EQ(rows("SELECT PID, PDate, SName, PONo, Location FROM PurchaseMaster"),
               QStringList{"106|2026-12-10|Medi Distributors||Main Store"});
     EXPECT_EQ(lineRows(), QStringList{"106|TAB|CET1|20|18|STRIP|4|14.4|GST 12|41.47|387.07|30|"
                                       "2028-01-01|C7|4"});
@@ -788,7 +788,7 @@ TEST_F(PurchaseBillStoreTest, StoredPurchasesOpenByIdAndByInvoice)
 {
     savedPurchase();
     // A purchase of 2000 with 150 off, carrying 35 and GST 5 on the bill.
-    exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'Main Store')");
+    exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'Main Store')");
     exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0, 2000,"
          " 25, '2027-09-01', 'Z1', 0)");
     exec("INSERT INTO Purchase VALUES (200, '2026-11-02', 'Zenith Pharma', NULL, 'admin', 2000,"

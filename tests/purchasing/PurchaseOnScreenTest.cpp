@@ -21,13 +21,13 @@ protected:
     PurchaseOnScreenTest()
     {
         stockBatch(100, "Z1", "2027-09-01");
-        exec("INSERT INTO PurchaseMaster VALUES (106, '2026-12-10', 'Medi Distributors', '',"
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (106, '2026-12-10', 'Medi Distributors', '',"
              " 'Main Store')");
         exec("INSERT INTO PurchaseItems VALUES (106, 'TAB', 'CET1', 25, 18, 'STRIP', 4, 18,"
              " 'GST 12', 51.84, 483.84, 30, '2028-01-01', 'C7', 6)");
         exec("INSERT INTO Purchase VALUES (106, '2026-12-10', 'Medi Distributors', '', 'admin',"
              " 483.84, '', 0, 2.5, 12.1, 7.5, 10, 490, 'INV-88')");
-        exec("INSERT INTO PurchaseMaster VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7',"
+        exec("INSERT INTO PurchaseMaster (PID, PDate, SName, PONo, Location) VALUES (200, '2026-11-02', 'Zenith Pharma', 'PO-7',"
              " 'Main Store')");
         exec("INSERT INTO PurchaseItems VALUES (200, 'TAB', 'CET1', 100, 20, 'STRIP', 0, 0, '', 0,"
              " 2000, 25, '2027-09-01', 'Z1', 0)");

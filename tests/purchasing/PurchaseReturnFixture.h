@@ -129,7 +129,7 @@ public:
     // Every row a return writes or moves, to show a refusal changed nothing.
     QStringList everything()
     {
-        return rows("SELECT * FROM Comp_Replacement")
+        return rows("SELECT SR, Rep_Date, Supplier, IssueSlipNo, Batch, ItemCode, Unit, Quantity, MRP, Rate, Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp FROM Comp_Replacement")
                + rows("SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY rowid")
                + rows("SELECT * FROM LocationItem ORDER BY rowid");
     }

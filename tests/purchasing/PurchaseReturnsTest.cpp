@@ -70,7 +70,7 @@ TEST_F(PurchaseReturnsTest, ReturnsAPickedBatchAndLowersBothStocks)
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(m_asked, QStringList{"Want to Return this Item?"});
     EXPECT_EQ(result.message(), "PARACIP 500 with Issue Slip No.: INV7 Return!");
-    EXPECT_EQ(rows("SELECT * FROM Comp_Replacement"),
+    EXPECT_EQ(rows("SELECT SR, Rep_Date, Supplier, IssueSlipNo, Batch, ItemCode, Unit, Quantity, MRP, Rate, Discount, TotalDis, TaxType, TaxAmt, Total, Remarks, Exp FROM Comp_Replacement"),
               QStringList{"1|2026-12-12|Zen|INV7|B9|P1|STRIP|4|40|25|10|10||0|90||2026-03-31"});
     EXPECT_DOUBLE_EQ(batchStock("B9"), 8);
     EXPECT_DOUBLE_EQ(itemStock("TAB"), 96);

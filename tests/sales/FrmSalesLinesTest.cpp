@@ -278,9 +278,9 @@ TEST_F(FrmSalesSaveTest, AFailedSaveIsTitledErrorAndPrintsNothing)
 TEST_F(FrmSalesLinesTest, TheSaleOrderFrame)
 {
     exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR RAO', 'Doctor')");
-    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 5, 35, '10', 10, 17.5)");
-    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
     addBill(42, "RETAIL", "R/142");
     window().OldBillByIssueSlip(42);
     EXPECT_TRUE(shown(&window(), "FrameSO"));

@@ -29,9 +29,9 @@ protected:
         addParacetamol();
         addItem("SYP", "C100", "COUGH SYRUP", 10, "BOTTLE", 60);
         addPurchasedBatch("SYP", "C100", "CS1", "BOTTLE", 60, "2027-09-20", 10);
-        exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
+        exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
         exec("INSERT INTO SODetails VALUES ('SO1', 'SYP', 'C100', 2, 60, 'BOTTLE', 0, 0)");
-        exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+        exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
         addBill(42, "RETAIL", "R/142");
         m_window = std::make_unique<FrmSales>(m_state);
         m_window->resize(1366, 700);

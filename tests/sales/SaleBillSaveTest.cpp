@@ -90,7 +90,7 @@ TEST_F(SaleBillSaveTest, ScenarioAStoresTheHeaderTheSlipThePairAndThePrintTable)
     EXPECT_EQ(rows("SELECT * FROM Sales"),
               QStringList{"42|R/142|2026-12-12|0|0|||0|52|RETAIL|TAX|0|0||10:15:00 AM|||||"
                           "|0|Cash|0|52.5|52|CLERK|DR SHARMA"});
-    EXPECT_EQ(rows("SELECT * FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, CName, IDate, SaleOrder FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
     EXPECT_EQ(rows("SELECT * FROM BalanceSheet"),
               QStringList{"1|Current Liabilities|0|Current Assets|0|Sale|42"});
     EXPECT_EQ(postings(),

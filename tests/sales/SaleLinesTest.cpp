@@ -119,7 +119,7 @@ TEST_F(SaleLinesTest, APickedBatchAddedToANewSlip)
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(result.focus, "TxtDescription");
     EXPECT_TRUE(messages.asked().isEmpty());
-    EXPECT_EQ(rows("SELECT * FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, CName, IDate, SaleOrder FROM IssueSlips"), QStringList{"42|DR SHARMA|2026-12-12|"});
     EXPECT_EQ(stock(), (QStringList{"18.5", "18.5"}));
     EXPECT_EQ(rows("SELECT * FROM SaleItems"),
               QStringList{"42|TAB|P500|10|15|35|0|0|GST 12|6.3|52.5|2027-03-01|B1|0|35"});
@@ -620,9 +620,9 @@ TEST_F(SaleLinesTest, TheItemCodeLookUp)
 // batch with the item.
 TEST_F(SaleLinesTest, AnOrderLineSellsFromTheFirstBatchTheBillTakes)
 {
-    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR SHARMA', 'Main')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 2, 35, '10', 0, 0)");
-    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
     bill.saleOrder = "SO1";
     const SaleBillStore::SaleOrder order = **store().LoadSO(bill);
     const auto take = [&] {
@@ -679,9 +679,9 @@ TEST_F(SaleLinesTest, AnOrderLineSellsFromTheFirstBatchTheBillTakes)
 TEST_F(SaleLinesTest, TheSaleOrderFrame)
 {
     exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES ('DR RAO', 'Doctor')");
-    exec("INSERT INTO SO VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
+    exec("INSERT INTO SO (SONo, SDate, CName, Location) VALUES ('SO1', '2026-12-01', 'DR RAO', 'Main')");
     exec("INSERT INTO SODetails VALUES ('SO1', 'TAB', 'P500', 5, 35, '10', 10, 17.5)");
-    exec("INSERT INTO IssueSlips VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (42, 'DR SHARMA', '2026-12-12', 'SO1')");
     addBill(42, "RETAIL", "R/142");
     SaleBill loaded = *store().load(SaleBill(), 42);
     EXPECT_EQ(loaded.saleOrder, "SO1");

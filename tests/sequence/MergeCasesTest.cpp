@@ -1,7 +1,9 @@
 #include "MergeThroughWindow.h"
 #include "StockFigures.h"
 
+#include "accounts/LedgerAccounts.h"
 #include "enquiries/StockCorrection.h"
+#include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "sales/SaleReturnPair.h"
@@ -31,8 +33,10 @@ void returnedAgain(Sequence &shop, qint64 slip, const QString &batch, double qua
                 && save.exec("DROP TABLE temp.Aside") && SaleReturnPair::post(save, slip))
         << save.error().toStdString();
     ASSERT_TRUE(save.commit().done);
-    // Two rows, alike in every column.
-    EXPECT_EQ(shop.column("SELECT count(*) FROM (SELECT DISTINCT * FROM Cust_Replacement"
+    // Two rows, alike in every column but their identities.
+    EXPECT_EQ(shop.column("SELECT count(*) FROM (SELECT DISTINCT IssueSlipNo, BatchNo, ItemCode,"
+                          " Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date, Total"
+                          " FROM Cust_Replacement"
                           " WHERE IssueSlipNo = ?1 AND BatchNo = ?2) UNION ALL SELECT count(*)"
                           " FROM Cust_Replacement WHERE IssueSlipNo = ?1 AND BatchNo = ?2",
                           where),
@@ -220,6 +224,94 @@ const MergeCase kCases[] = {
      }},
 };
 
+// The reset for a new period with every option but the deletion of the
+// parties, whose reports are what is compared.
+void resetForANewPeriod(Sequence &shop)
+{
+    PeriodResetOptions options = PeriodResetOptions::everyOption();
+    options.keepPriceHistory = true;
+    options.customers = options.suppliers = false;
+    const ActionResult reset = PeriodReset::run(shop.db(), options, {});
+    EXPECT_TRUE(reset.done) << reset.message().toStdString();
+}
+
+// The shop's doctor renamed in the ledger window.
+void renameTheDoctor(Sequence &shop, const QString &name)
+{
+    LedgerAccounts accounts(shop.db());
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(shop.doctor);
+    ASSERT_TRUE(found.ok() && found->has_value());
+    LedgerAccount account = **found;
+    account.city = QStringLiteral("Pune");
+    account.address = QStringLiteral("Main Road");
+    account.name = name;
+    const ActionResult renamed = accounts.change(shop.doctor, account);
+    ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+    shop.doctor = name;
+}
+
+// The same bill at two counters working on copies of one file: the same
+// slip, bill number, party, day and lines; a retail bill stored in the same
+// second (its time of day), a wholesale bill on its day.
+void billedAlikeAtBothCounters(Sequence &open, Sequence &other, const BillPolicy &policy)
+{
+    const SaleBill here = sell(open, kDay, {{"TAB", "B1", "3"}}, 0, policy);
+    const SaleBill there = sell(other, kDay, {{"TAB", "B1", "3"}}, 0, policy);
+    ASSERT_EQ(here.issueSlip, there.issueSlip);
+    ASSERT_EQ(here.billNo, there.billNo);
+    other.exec("UPDATE Sales SET FormDate = ? WHERE IssueSlipNo = ?",
+               {open.db().scalar("SELECT FormDate FROM Sales WHERE IssueSlipNo = ?",
+                                 {here.issueSlip}).value(),
+                there.issueSlip});
+}
+
+const MergeCase kIdentityCases[] = {
+    // A copy goes on apart: this counter resets for a new period (every bill
+    // and purchase carried into the openings), the other bills once more:
+    // only that bill comes in.
+    {"ACopyMergedBackAfterAPeriodReset",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         buy(open, kDay, "SYP", "C20", "S2", 30);
+         sell(open, kDay, {{"TAB", "B1", "5"}, {"SYP", "S2", "2"}});
+         voucher(open, kDay, VoucherPolicy::receipt(), open.doctor, Sequence::kCash, 20);
+     },
+     [](Sequence &open, Sequence &other) {
+         resetForANewPeriod(open);
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}});
+     }},
+    // An unchanged copy merged back after the doctor was renamed here:
+    // nothing comes in.
+    {"AnUnchangedCopyMergedBackAfterARename",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &) { renameTheDoctor(open, QStringLiteral("DR RAMAN")); }},
+    // Both counters bill the same goods to the same party on the same slip
+    // and number: two sales, the other's under new numbers.
+    {"TwoRetailSalesAlikeAtTwoCounters",
+     [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
+     [](Sequence &open, Sequence &other) {
+         billedAlikeAtBothCounters(open, other, BillPolicy::retail());
+     }},
+    {"TwoWholesaleSalesAlikeAtTwoCounters",
+     [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
+     [](Sequence &open, Sequence &other) {
+         billedAlikeAtBothCounters(open, other, BillPolicy::wholesale());
+     }},
+    // Another shop's purchase of the same number, supplier, day and lines,
+    // neither with the supplier's invoice number (an invoice both shops
+    // hold is the invoice rule's matter): two purchases.
+    {"AnotherShopsPurchaseAlikeInEveryField",
+     [](Sequence &open, Sequence &other) {
+         for (Sequence *shop : {&open, &other}) {
+             buy(*shop, kDay, "TAB", "P500", "B1", 40);
+             shop->exec("UPDATE Purchase SET InvNo = NULL");
+         }
+     }},
+};
+
 class MergeCasesTest : public ::testing::TestWithParam<MergeCase>
 {
 };
@@ -227,6 +319,11 @@ class MergeCasesTest : public ::testing::TestWithParam<MergeCase>
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Merges, MergeCasesTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MergeCase> &info) {
+                             return std::string(info.param.name);
+                         });
+// The cases a merge tells apart only by each document's own identity.
+INSTANTIATE_TEST_SUITE_P(Identities, MergeCasesTest, ::testing::ValuesIn(kIdentityCases),
                          [](const ::testing::TestParamInfo<MergeCase> &info) {
                              return std::string(info.param.name);
                          });
@@ -353,6 +450,37 @@ TEST(MergedProduction, ReversesWhatItTookAfterTheRecipeChanged)
     EXPECT_EQ(batch("P500", "B1"), 160);
     EXPECT_EQ(batch("F1", "2"), 0);
     EXPECT_EQ(batch("F1", "1"), 10);
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
+}
+
+// Another shop's file merged, this shop reset for a new period, the same
+// file merged again: the second merge brings nothing in, not the documents
+// the reset carried into the openings, and no figure moves.
+TEST(MergedAgain, AfterAPeriodResetBringsNothingBack)
+{
+    Sequence open(1);
+    Sequence other(2);
+    for (Sequence *shop : {&open, &other})
+        addBank(*shop);
+    buy(open, kDay, "TAB", "P500", "B1", 40);
+    sell(open, kDay, {{"TAB", "B1", "5"}});
+    buy(other, kDay, "TAB", "P500", "B1", 30);
+    buy(other, kDay, "SYP", "C20", "S2", 20);
+    sell(other, kDay, {{"TAB", "B1", "4"}, {"SYP", "S2", "2"}});
+    voucher(other, kDay, VoucherPolicy::receipt(), other.doctor, Sequence::kCash, 15);
+    voucher(other, kDay, VoucherPolicy::payment(), other.supplier, Sequence::kCash, 100);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+    ASSERT_TRUE(mergeThroughTheWindow(open, file));
+    resetForANewPeriod(open);
+    const ShopFigures reset = ShopFigures::of(open);
+
+    const std::optional<QString> again = mergeAndReadTheReports(open, file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(addedIn(*again), 0) << again->toStdString();
+    EXPECT_EQ(ShopFigures::of(open).lines(), reset.lines());
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
 }

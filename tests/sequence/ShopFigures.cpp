@@ -1,6 +1,7 @@
 #include "ShopFigures.h"
 
 #include "core/BackupCopy.h"
+#include "core/Numbers.h"
 #include "core/Startup.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
@@ -57,10 +58,15 @@ qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QStr
     return pid;
 }
 
-SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid)
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid,
+              const BillPolicy &policy)
 {
-    SaleBillStore store(shop.db());
+    SaleBillStore store(shop.db(), policy);
     SaleBill bill;
+    if (&policy == &BillPolicy::wholesale()) {
+        bill.billType = QStringLiteral("TAX");
+        bill.taxType.clear();
+    }
     EXPECT_TRUE(store.newInvoice(bill, QStringLiteral("CLERK")).done);
     bill.doctor = shop.doctor;
     bill.billDate = day;
@@ -68,12 +74,18 @@ SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, 
         shop.read(ItemSearch::sql(true), ItemSearch::values(QString()));
     for (const Sold &sold : lines) {
         SaleLineEditor line = store.newLine();
+        double mrp = 0;
         for (const QVariantList &row : offered) {
             if (row.value(1).toString() == sold.category && row.value(7).toString() == sold.batch) {
                 EXPECT_TRUE(line.pickBatch(row));
+                mrp = row.value(6).toDouble();
             }
         }
         EXPECT_TRUE(store.takeLineTax(line).ok());
+        // A bill that proposes no rate (the wholesale window's) is priced
+        // under the MRP, as the clerk types it.
+        if (!(line.rate.value_or(0) > 0))
+            line.rate = Numbers::roundHalfEven(mrp * 0.8, 2);
         typeQuantity(line, sold.quantity);
         line.calculate();
         const ActionResult added = store.addLine(bill, line, shop.yes, day);
@@ -231,10 +243,6 @@ QStringList ShopFigures::lines() const
     return shown;
 }
 
-namespace {
-
-// The rows a merge added, summed from its report's table (the first figure
-// of each table's line).
 qint64 addedIn(const QString &report)
 {
     qint64 added = 0;
@@ -248,8 +256,6 @@ qint64 addedIn(const QString &report)
     }
     return added;
 }
-
-} // namespace
 
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared,
                           const MergeThrough &merge)

@@ -3,6 +3,7 @@
 #include "Sequence.h"
 
 #include "maintenance/DatabaseMerge.h"
+#include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 
 #include <functional>
@@ -16,16 +17,17 @@
 
 class VoucherPolicy;
 
-// One retail bill of the shop's doctor on `day` selling each (category,
-// batch, quantity) from the batches in stock, with `paid` taken at the
-// counter, saved.
+// One retail bill (or a bill of `policy`'s window) of the shop's doctor on
+// `day` selling each (category, batch, quantity) from the batches in stock,
+// with `paid` taken at the counter, saved.
 struct Sold
 {
     QString category;
     QString batch;
     QString quantity;
 };
-SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0);
+SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0,
+              const BillPolicy &policy = BillPolicy::retail());
 
 // One purchase from the shop's supplier of `quantity` of an item into a
 // batch, on `day`, saved; its id.
@@ -76,6 +78,9 @@ struct ShopFigures
 // no figure. The first merge's report, empty when it failed.
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared = {},
                           const MergeThrough &merge = mergeByTheRules);
+
+// The rows a merge added, summed from its report's table.
+qint64 addedIn(const QString &report);
 
 // Each account's ledger against its opening and postings as the file holds
 // them; empty when they agree.

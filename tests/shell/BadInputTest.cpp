@@ -218,7 +218,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              payment(w, "1e20");
              click(w, "CmdAdd");
          },
-         "Please Enter Amount...", "TxtAmount", "SELECT * FROM Payment",
+         "Please Enter Amount...", "TxtAmount", "SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM Payment",
          [](QWidget *w) {
              // The copy beside the second account follows the correction.
              typeKeys(w, "TxtAmount", "500");
@@ -226,7 +226,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
          }},
         {"out of range: an expense of 1e20 on the cash sheet, refused as it is typed", cashSheet,
          [](QWidget *w) { typeKeys(w, "text1_10", "1e20"); },
-         "Please enter a valid Expenses.", "text1_10", "SELECT * FROM CashInHand",
+         "Please enter a valid Expenses.", "text1_10", "SELECT Sr, sDate, Receipt, Payment, Note2000, Note500, Note200, Note100, Note50, Note20, Note10, Note5, CashInHand, Remarks, Expenses, DR_Exp, OtherExp FROM CashInHand",
          [](QWidget *w) {
              // The expected cash was shown as "-1e+20": nothing is shown
              // until the figure is put right.
@@ -243,7 +243,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              EXPECT_EQ(text(w, "TxtBalance"), "");
              typeKeys(w, "text1_10", "500");
          },
-         "Please enter a valid Expenses.", "text1_10", "SELECT * FROM CashInHand",
+         "Please enter a valid Expenses.", "text1_10", "SELECT Sr, sDate, Receipt, Payment, Note2000, Note500, Note200, Note100, Note50, Note20, Note10, Note5, CashInHand, Remarks, Expenses, DR_Exp, OtherExp FROM CashInHand",
          [](QWidget *w) {
              EXPECT_EQ(text(w, "text1_5"), "25");
              EXPECT_EQ(text(w, "TxtBalance"), "2500");
@@ -254,7 +254,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              payment(w, "12abc");
              click(w, "CmdAdd");
          },
-         "Please Enter Amount...", "TxtAmount", "SELECT * FROM Payment",
+         "Please Enter Amount...", "TxtAmount", "SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM Payment",
          [](QWidget *w) {
              // The box beside the second account shows the amount's figure,
              // never the leading digits of the text.
@@ -270,7 +270,7 @@ TEST_F(BadInputTest, EachKindOfBoxRefusesWhatItCannotHold)
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
              settle();
          },
-         "Please enter a valid date.", "DTPDate", "SELECT * FROM Payment",
+         "Please enter a valid date.", "DTPDate", "SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM Payment",
          [](QWidget *w) {
              EXPECT_EQ(child<QDateEdit>(w, "DTPDate")->date(), QDate(2026, 3, 5));
          }},

@@ -539,7 +539,7 @@ TEST_F(SaleOrderWindowTest, AnOrderOfAnotherDayAsksBeforeItsHeaderChanges)
     m_messages.answer(Answer::Yes);
     click(&window, "CmdAdd");
     EXPECT_EQ(m_messages.asked(), QStringList{"Sale Order Already Exist! Want To Update It..."});
-    EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{"SO1|2026-12-12|SHYAM STORES|BACK STORE"});
+    EXPECT_EQ(rows("SELECT SONo, SDate, CName, Location FROM SO"), QStringList{"SO1|2026-12-12|SHYAM STORES|BACK STORE"});
     EXPECT_EQ(rows("SELECT Quantity FROM SODetails WHERE ItemCode = 'P500'"), QStringList{"6"});
 }
 

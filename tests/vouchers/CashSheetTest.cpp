@@ -113,7 +113,7 @@ TEST_F(CashSheetTest, ExpectsTheNewestCountPlusCashSalesLessPaymentsAndExpenses)
     ASSERT_TRUE(sheets.add(typed).done);
     EXPECT_EQ(base(), 1970);
     EXPECT_EQ(CashSheet::figures(typed, base()).expected, 3120);
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM CashInHand WHERE sDate = ?"),
+    EXPECT_EQ(rows(QStringLiteral("SELECT Sr, sDate, Receipt, Payment, Note2000, Note500, Note200, Note100, Note50, Note20, Note10, Note5, CashInHand, Remarks, Expenses, DR_Exp, OtherExp FROM CashInHand WHERE sDate = ?"),
                    {Dates::toStored(today())}),
               QStringList{"2|2026-03-05|2500|1200|0|3|0|4|0|0|7|0|1970|Till at close|100|50|0"});
     EXPECT_EQ(count(QStringLiteral("AccountLedger")), 0);

@@ -18,7 +18,7 @@ protected:
         return {number, date, supplier, typed(amount), QStringLiteral("March bill")};
     }
 
-    QStringList stored() { return rows(QStringLiteral("SELECT * FROM PaymentMade ORDER BY ChequeNo")); }
+    QStringList stored() { return rows(QStringLiteral("SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM PaymentMade ORDER BY ChequeNo")); }
 };
 
 const QString kOverwrite =

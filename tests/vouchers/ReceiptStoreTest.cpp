@@ -22,7 +22,7 @@ protected:
                 QStringLiteral("Cash"), 2500, QStringLiteral("Part payment")};
     }
 
-    QStringList receipts() { return rows(QStringLiteral("SELECT * FROM Receipt ORDER BY ChequeNo")); }
+    QStringList receipts() { return rows(QStringLiteral("SELECT ChequeNo, PayDate, Customer, PayAmt, Description FROM Receipt ORDER BY ChequeNo")); }
     QStringList everything() { return receipts() + postings(); }
 
     const QStringList m_ramIntoCash = {

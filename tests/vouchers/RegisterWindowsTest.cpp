@@ -78,7 +78,7 @@ protected:
         type(window, "TxtRemarks", QStringLiteral("March bill"));
     }
 
-    QStringList stored() { return rows(QStringLiteral("SELECT * FROM PaymentMade ORDER BY ChequeNo")); }
+    QStringList stored() { return rows(QStringLiteral("SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM PaymentMade ORDER BY ChequeNo")); }
 };
 
 const QString kOverwrite =

@@ -95,7 +95,10 @@ TEST_F(VoucherNotesTest, EachKindPostsItsPairAndSaysSo)
         const ActionResult saved = vouchers.save(entry("100000", c.first, c.second, c.amount));
         ASSERT_TRUE(saved.done) << saved.message().toStdString();
         EXPECT_EQ(saved.message(), c.saved);
-        EXPECT_EQ(rows(QStringLiteral("SELECT * FROM ") + table),
+        EXPECT_EQ(rows(QStringLiteral("SELECT ChequeNo, PayDate, %1, PayAmt, Description FROM %2")
+                           .arg(table == QLatin1String("Receipt") ? QStringLiteral("Customer")
+                                                             : QStringLiteral("Supplier"),
+                                table)),
                   QStringList{QStringLiteral("100000|2026-03-05|%1|%2|note").arg(c.first, c.amount)});
         EXPECT_EQ(postingsOf(table), c.pair);
         EXPECT_EQ(rows("SELECT DISTINCT BillDate, BillNo FROM AccountLedger WHERE Type = ?", {table}),

@@ -42,7 +42,7 @@ protected:
     }
 
     // Every row of the voucher table and of the postings.
-    QStringList storedPayments() { return rows(QStringLiteral("SELECT * FROM Payment ORDER BY ChequeNo")); }
+    QStringList storedPayments() { return rows(QStringLiteral("SELECT ChequeNo, PayDate, Supplier, PayAmt, Description FROM Payment ORDER BY ChequeNo")); }
     QStringList postings()
     {
         return rows(QStringLiteral("SELECT * FROM AccountLedger ORDER BY BillNo, Debit DESC"));

@@ -81,7 +81,7 @@ protected:
 
     QStringList everything()
     {
-        return rows(QStringLiteral("SELECT * FROM Receipt ORDER BY ChequeNo")) + postings();
+        return rows(QStringLiteral("SELECT ChequeNo, PayDate, Customer, PayAmt, Description FROM Receipt ORDER BY ChequeNo")) + postings();
     }
 
     const QStringList m_ramIntoCash = {

@@ -254,7 +254,7 @@ TEST_F(FrmSalesHTest, TheLineButtonsAndSave)
 // changed here, and the next New Invoice is the window's own type.
 TEST_F(FrmSalesHTest, AStoredBillOpensBySlip)
 {
-    exec("INSERT INTO IssueSlips VALUES (60, 'Bharat Traders', '2026-12-10', '')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (60, 'Bharat Traders', '2026-12-10', '')");
     exec("INSERT INTO SaleItems VALUES (60, 'CAP', 'AMX1', 'STRIP', 10, 60, 0, 0, 'GST 5', 30,"
          " 630, '2027-08-01', 'A1', 2, 80)");
     exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, DiscountValue, BillType, TaxType,"
@@ -293,7 +293,7 @@ TEST_F(FrmSalesHTest, YesPrintsTheInvoiceAndShowsIt)
 {
     if (Print::hasPrinter())
         GTEST_SKIP() << "a printer is installed; printing would go to it";
-    exec("INSERT INTO IssueSlips VALUES (60, 'Bharat Traders', '2026-12-10', '')");
+    exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder) VALUES (60, 'Bharat Traders', '2026-12-10', '')");
     exec("INSERT INTO SaleItems VALUES (60, 'CAP', 'AMX1', 'STRIP', 10, 60, 0, 0, 'GST 5', 30,"
          " 630, '2027-08-01', 'A1', 2, 80)");
     exec("INSERT INTO Sales (IssueSlipNo, BillNo, BillDate, DiscountValue, BillType, TaxType,"

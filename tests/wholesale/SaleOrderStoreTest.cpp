@@ -211,7 +211,7 @@ TEST_F(SaleOrderTest, AddingAnItemTwiceKeepsTheSecondLine)
     second.unit = "TAB";
     second.discount = typed("2");
     add(second);
-    EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{"SO1|2026-12-12|RAM TRADERS|BACK STORE"});
+    EXPECT_EQ(rows("SELECT SONo, SDate, CName, Location FROM SO"), QStringList{"SO1|2026-12-12|RAM TRADERS|BACK STORE"});
     EXPECT_EQ(rows("SELECT * FROM SODetails"), QStringList{"SO1|TAB|P500|4|8.33|TAB|2|0.6664"});
 }
 
@@ -270,7 +270,7 @@ TEST_P(StoredHeaderTable, TheLineIsWrittenAndTheHeaderOnlyOnYes)
     ASSERT_TRUE(asked.ok());
     EXPECT_EQ(*asked, c.asked);
     add(e, c.asked && c.answerYes);
-    EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{c.header});
+    EXPECT_EQ(rows("SELECT SONo, SDate, CName, Location FROM SO"), QStringList{c.header});
     EXPECT_EQ(rows("SELECT Quantity FROM SODetails"), QStringList{"3"});
 }
 
@@ -291,7 +291,7 @@ TEST_F(SaleOrderTest, ANewOrderTakesTheTypedSubLocationWithItsApostrophe)
     e.orderNo = " SO'7 ";
     e.subLocation = " D'SOUZA GODOWN ";
     add(e);
-    EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{"SO'7|2026-12-12|RAM TRADERS|D'SOUZA GODOWN"});
+    EXPECT_EQ(rows("SELECT SONo, SDate, CName, Location FROM SO"), QStringList{"SO'7|2026-12-12|RAM TRADERS|D'SOUZA GODOWN"});
     EXPECT_EQ(rows("SELECT SONo, Category, ItemCode FROM SODetails"), QStringList{"SO'7|TAB|P500"});
 }
 
@@ -458,7 +458,7 @@ TEST_F(SaleOrderTest, AFailedLineLeavesNoHeader)
     SaleOrderEntry e = entry();
     e.orderNo = "SO2";
     EXPECT_FALSE(store().add(e, true).done);
-    EXPECT_EQ(rows("SELECT * FROM SO"), QStringList{"SO2|2026-12-01|RAM TRADERS|BACK STORE"});
+    EXPECT_EQ(rows("SELECT SONo, SDate, CName, Location FROM SO"), QStringList{"SO2|2026-12-01|RAM TRADERS|BACK STORE"});
     EXPECT_EQ(rows("SELECT Quantity FROM SODetails"), QStringList{"5"});
 }
 

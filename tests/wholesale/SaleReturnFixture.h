@@ -93,7 +93,7 @@ public:
     // Every row a return writes or moves, to show a refusal changed nothing.
     QStringList everything()
     {
-        return rows("SELECT * FROM Cust_Replacement") + rows("SELECT * FROM AccountLedger")
+        return rows("SELECT IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date, Total FROM Cust_Replacement") + rows("SELECT * FROM AccountLedger")
                + rows("SELECT ItemCode, Category, Quantity FROM ItemInfo ORDER BY rowid")
                + rows("SELECT * FROM LocationItem ORDER BY rowid");
     }

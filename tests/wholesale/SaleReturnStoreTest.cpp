@@ -66,7 +66,7 @@ TEST_F(SaleReturnTest, ReturnsALineIntoStockAndPostsTheSumOfTheBillsReturns)
     ASSERT_TRUE(result.done) << result.message().toStdString();
     EXPECT_EQ(m_asked, QStringList{"Want to Replace PARACETAMOL 500 ??"});
     EXPECT_EQ(result.message(), "PARACETAMOL 500 Return Successfully !");
-    EXPECT_EQ(rows("SELECT * FROM Cust_Replacement"),
+    EXPECT_EQ(rows("SELECT IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rate, Discount, TotalDis, Customer, Rep_Date, Total FROM Cust_Replacement"),
               QStringList{"42|B1|P500|10|4|35.5|10|1.42|RAM|2026-12-12|13"});
     EXPECT_DOUBLE_EQ(stock("ItemInfo", "P500"), 5.4);
     EXPECT_DOUBLE_EQ(stock("LocationItem", "P500"), 5.4);

@@ -89,7 +89,7 @@ TEST_F(WholesaleBillLinesTest, AddingMergingAndChangingALine)
     pickA1("12");
     ActionResult added = add();
     ASSERT_TRUE(added.done) << added.message().toStdString();
-    EXPECT_EQ(rows("SELECT * FROM IssueSlips"), QStringList{"78|Bharat Traders|2026-12-12|"});
+    EXPECT_EQ(rows("SELECT IssueSlipNo, CName, IDate, SaleOrder FROM IssueSlips"), QStringList{"78|Bharat Traders|2026-12-12|"});
     EXPECT_EQ(rows("SELECT * FROM SaleItems"),
               QStringList{"78|CAP|AMX1|STRIP|12|60|3|21.6|GST 5|34.92|733.32|2027-08-01|A1|0|80"});
     EXPECT_EQ(rows("SELECT * FROM PriceHistory"), QStringList{"Bharat Traders|CAP|AMX1|60|3"});

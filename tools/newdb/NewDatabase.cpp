@@ -1,6 +1,7 @@
 #include "newdb/NewDatabase.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
 
@@ -27,6 +28,10 @@ bool writeAll(Database &db, const Options &options, QString *error)
             if (!db.exec(statement))
                 return fail();
         }
+    }
+    for (const QString &statement : DocumentKinds::identityStatements()) {
+        if (!db.exec(statement))
+            return fail();
     }
     for (const QString &index : Schema::indexStatements()) {
         if (!db.exec(index))

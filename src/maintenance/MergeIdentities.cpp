@@ -1,0 +1,242 @@
+#include "maintenance/MergePlan.h"
+
+#include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+
+#include <map>
+
+// A document of the other file is known here by its identity alone: held
+// (under whatever key it has here), removed by a reset or a deletion, or
+// not known, when it comes in. What it says (party, day, lines) plays no
+// part. A file of an older program keeps no identities: its documents are
+// told by what they say, and the report names those found so.
+
+namespace {
+
+using namespace MergeValues;
+
+} // namespace
+
+// Per identity table: the other file's identities of a document by its key,
+// and this file's key of an identity.
+struct DatabaseMerge::Planner::Identities
+{
+    struct Table
+    {
+        Statement theirs;
+        Statement mine;
+    };
+    std::map<QString, Table> tables;
+    Statement removed; // whether this file removed an identity
+};
+
+DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
+{
+    if (!identities)
+        identities = std::make_shared<Identities>();
+    return *identities;
+}
+
+bool DatabaseMerge::Planner::beginIdentities()
+{
+    const QString identity = Schema::documentIdentity();
+    for (const QString &table : DocumentKinds::identityTables()) {
+        // A column the other file lacks fails the statement's preparing.
+        const Statement probe = merge.m_other.prepare(
+            QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(identity, quoted(table)));
+        if (probe.isValid())
+            plan.identified.insert(table);
+    }
+    Identities &known = identitiesOf();
+    known.removed = merge.m_db.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+            .arg(DocumentKinds::removedTable(), identity));
+    if (!known.removed.isValid())
+        return failed(QStringLiteral("the documents removed"), known.removed.error());
+    return true;
+}
+
+std::optional<DatabaseMerge::Planner::Known>
+DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &theirKey)
+{
+    const QString table = kind.identityTable();
+    Known found;
+    if (!plan.identified.contains(table))
+        return found;
+    Identities &known = identitiesOf();
+    auto statements = known.tables.find(table);
+    if (statements == known.tables.end()) {
+        const QString identity = Schema::documentIdentity();
+        const QString key = Schema::quoteName(kind.header().key);
+        Identities::Table made;
+        made.theirs = merge.m_other.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL")
+                .arg(identity, quoted(table), key));
+        made.mine = merge.m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                           .arg(key, quoted(table), identity));
+        if (!made.theirs.isValid() || !made.mine.isValid()) {
+            failed(kind.name, made.theirs.error() + made.mine.error());
+            return std::nullopt;
+        }
+        statements = known.tables.emplace(table, std::move(made)).first;
+    }
+    Statement &theirs = statements->second.theirs;
+    theirs.bindAll({theirKey});
+    QVariantList named;
+    while (theirs.next())
+        named << theirs.value(0);
+    QString error = theirs.error();
+    theirs.reset();
+    // Each row of a document of several rows has an identity of its own:
+    // one held here holds the document.
+    for (const QVariant &identity : std::as_const(named)) {
+        if (!error.isEmpty())
+            break;
+        found.identified = true;
+        Statement &mine = statements->second.mine;
+        mine.bindAll({identity});
+        if (mine.next()) {
+            found.how = Known::How::Held;
+            found.key = mine.value(0);
+        }
+        error = mine.error();
+        mine.reset();
+        if (found.how == Known::How::Held)
+            break;
+        known.removed.bindAll({identity});
+        if (known.removed.next())
+            found.how = Known::How::Removed;
+        error += known.removed.error();
+        known.removed.reset();
+    }
+    if (!error.isEmpty()) {
+        failed(kind.name, error);
+        return std::nullopt;
+    }
+    return found;
+}
+
+// A document known here by its identity stays as this file holds it, or
+// stays removed; true when it is known (planned so), false when it comes
+// in. `name` is the plan's family, `old` its key in the other file.
+bool DatabaseMerge::Planner::keptByIdentity(const Known &found, const QString &name,
+                                            const QString &old, const QVariant &bound,
+                                            const QString &described)
+{
+    if (found.how == Known::How::Held) {
+        plan.documents[name].insert(old, {Plan::Fate::Kept, found.key, {}});
+        return true;
+    }
+    if (found.how == Known::How::Removed) {
+        plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
+        plan.removed[name].insert(old);
+        removedHere << described;
+        return true;
+    }
+    return false;
+}
+
+// The return rows of a bill of both files that this file neither holds nor
+// removed, by their identities: as many of each row's text as come in.
+std::optional<QHash<QString, int>>
+DatabaseMerge::Planner::returnsByIdentity(const std::vector<QVariantList> &rows, int identity,
+                                          int slip)
+{
+    const DocumentKinds::Kind &returns = DocumentKinds::of(DocumentKinds::Id::SaleReturn);
+    Identities &known = identitiesOf();
+    auto statements = known.tables.find(returns.identityTable());
+    if (statements == known.tables.end()) {
+        Identities::Table made;
+        made.mine = merge.m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                           .arg(quoted(returns.identityTable()),
+                                                Schema::documentIdentity()));
+        if (!made.mine.isValid()) {
+            failed(QStringLiteral("the returns"), made.mine.error());
+            return std::nullopt;
+        }
+        statements = known.tables.emplace(returns.identityTable(), std::move(made)).first;
+    }
+    QHash<QString, int> coming;
+    for (const QVariantList &row : rows) {
+        const QVariant id = row.value(identity);
+        bool held = false;
+        QString error;
+        if (!id.isNull()) {
+            for (Statement *look : {&statements->second.mine, &known.removed}) {
+                look->bindAll({id});
+                held = held || look->next();
+                error += look->error();
+                look->reset();
+            }
+        }
+        if (!error.isEmpty()) {
+            failed(QStringLiteral("the returns"), error);
+            return std::nullopt;
+        }
+        if (!held)
+            ++coming[returnText(row, slip)];
+    }
+    return coming;
+}
+
+// The other file's record of what it removed comes in with its documents,
+// so that a file merged later knows them too; a document this file holds
+// stays held.
+bool DatabaseMerge::carryRemoved()
+{
+    const QString identity = Schema::documentIdentity();
+    const QString removed = DocumentKinds::removedTable();
+    Statement theirs = m_other.prepare(
+        QStringLiteral("SELECT %1, TableName, Removed FROM %2").arg(identity, removed));
+    // A file of an older program keeps no such record.
+    if (!theirs.isValid())
+        return true;
+    const QStringList tables = DocumentKinds::identityTables();
+    std::map<QString, Statement> held;
+    Statement known = m_db.prepare(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(removed, identity));
+    Statement record = m_db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2, TableName, Removed) VALUES (?, ?, ?)")
+            .arg(removed, identity));
+    const auto failed = [this](const QString &error) {
+        return stop(QStringLiteral("Bringing in the documents removed: ") + error);
+    };
+    if (!known.isValid() || !record.isValid())
+        return failed(known.error() + record.error());
+    const auto found = [](Statement &look, const QVariant &value, QString &error) {
+        look.bindAll({value});
+        const bool there = look.next();
+        error += look.error();
+        look.reset();
+        return there;
+    };
+    while (theirs.next()) {
+        const QString table = theirs.text(1);
+        const QVariant id = theirs.value(0);
+        if (!tables.contains(table, Qt::CaseInsensitive) || id.isNull())
+            continue;
+        auto look = held.find(table);
+        if (look == held.end())
+            look = held.emplace(table, m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?"
+                                                                   " LIMIT 1")
+                                                        .arg(quoted(table), identity)))
+                       .first;
+        QString error = look->second.error();
+        const bool here =
+            error.isEmpty() && (found(look->second, id, error) || found(known, id, error));
+        if (!error.isEmpty())
+            return failed(error);
+        if (here)
+            continue;
+        record.bindAll({id, table, theirs.value(2)});
+        const bool written = record.exec();
+        error = record.error();
+        record.reset();
+        if (!written)
+            return failed(error);
+    }
+    if (!theirs.error().isEmpty())
+        return failed(theirs.error());
+    return true;
+}
