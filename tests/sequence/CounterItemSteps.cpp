@@ -128,8 +128,8 @@ void addItemWindowSteps(CounterSteps &steps)
                          batchesEnded(d, window);
                          return true;
                      }});
-    // Another category's batch typed for an item: refused, the stock goes
-    // into a batch of the item's own.
+    // Another category's batch typed for an item: refused where it is in
+    // use, the stock then going into a batch of the item's own.
     steps.push_back({"FrmItems: another category's batch typed", 2, [](D &d) {
                          const QStringList batches = batchesOf(d, false, false);
                          if (batches.isEmpty())
@@ -140,7 +140,11 @@ void addItemWindowSteps(CounterSteps &steps)
                          if (!stockTypedOver(d, window, batch.at(0), batch.at(1), added))
                              return false;
                          batchTyped(d, window, batch.at(2), added);
-                         batchTyped(d, window, ownBatch(d, batch.at(0)), added);
+                         // An empty batch no document names is taken over, as
+                         // a purchase line takes it.
+                         const QString told = d.told().join(QLatin1Char('\n'));
+                         if (told.contains(QLatin1String("belongs to category")))
+                             batchTyped(d, window, ownBatch(d, batch.at(0)), added);
                          batchesEnded(d, window);
                          return true;
                      }});
