@@ -72,14 +72,46 @@ void batchTyped(D &d, QWidget *window, const QString &batch, double figure)
     d.key(Qt::Key_Return);
 }
 
-// Batch entry ended: OK, and where the batches fall short, Exit, which puts
-// the rest into the item's unnamed batch.
-void batchesEnded(D &d, QWidget *window)
+// What the batches of the code `batch` holds, 0 where there is none.
+double heldIn(D &d, const QString &code, const QString &batch)
 {
+    const QStringList held = d.shop.column(
+        QStringLiteral("SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ? AND BatchNo = ?"
+                       " AND %1")
+            .arg(GodownRows::isBatchRow()),
+        {code, batch});
+    return held.isEmpty() ? 0 : held.first().toDouble();
+}
+
+// A batch number the clerk gives an item of `category`: one no other
+// category's goods ever come in under.
+QString ownBatch(D &d, const QString &category)
+{
+    return QStringLiteral("%1K%2").arg(category).arg(d.shop.below(6));
+}
+
+// Batch entry ended: OK, and where the batches fall short, Exit, which puts
+// the rest into the item's unnamed batch; where that is another category's,
+// the clerk puts the rest into a batch of the item's own and presses OK.
+void batchesEnded(D &d, QWidget *window, const QString &category, const QString &code)
+{
+    const auto entering = [window] {
+        auto *frame = window->findChild<QWidget *>(QStringLiteral("FrmLocation"));
+        return frame && frame->isVisible();
+    };
     d.press(window, "CmdOK");
-    if (auto *frame = window->findChild<QWidget *>(QStringLiteral("FrmLocation"));
-        frame && frame->isVisible())
+    if (entering())
         d.press(window, "CmdExit");
+    if (!entering())
+        return;
+    const QStringList shortfall = d.shop.column(
+        QStringLiteral("SELECT (SELECT total(Quantity) FROM ItemInfo WHERE ItemCode = ?1)"
+                       " - (SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?1 AND %1)")
+            .arg(GodownRows::isBatchRow()),
+        {code});
+    const QString batch = ownBatch(d, category);
+    batchTyped(d, window, batch, heldIn(d, code, batch) + shortfall.value(0).toDouble());
+    d.press(window, "CmdOK");
 }
 
 // Batches of an item's own category ("category|code|batch|stock"), those a
@@ -101,13 +133,6 @@ QStringList batchesOf(D &d, bool moved, bool ownCategory)
         {ownCategory ? 1 : 0, moved ? 1 : 0});
 }
 
-// A batch number the clerk gives an item of `category`: one no other
-// category's goods ever come in under.
-QString ownBatch(D &d, const QString &category)
-{
-    return QStringLiteral("%1K%2").arg(category).arg(d.shop.below(6));
-}
-
 } // namespace
 
 void addItemWindowSteps(CounterSteps &steps)
@@ -125,11 +150,11 @@ void addItemWindowSteps(CounterSteps &steps)
                                              count - batch.at(3).toDouble()))
                              return false;
                          batchTyped(d, window, batch.at(2), count);
-                         batchesEnded(d, window);
+                         batchesEnded(d, window, batch.at(0), batch.at(1));
                          return true;
                      }});
-    // Another category's batch typed for an item: refused, the stock goes
-    // into a batch of the item's own.
+    // Another category's batch typed for an item: refused where it is in
+    // use, the stock then going into a batch of the item's own.
     steps.push_back({"FrmItems: another category's batch typed", 2, [](D &d) {
                          const QStringList batches = batchesOf(d, false, false);
                          if (batches.isEmpty())
@@ -140,8 +165,14 @@ void addItemWindowSteps(CounterSteps &steps)
                          if (!stockTypedOver(d, window, batch.at(0), batch.at(1), added))
                              return false;
                          batchTyped(d, window, batch.at(2), added);
-                         batchTyped(d, window, ownBatch(d, batch.at(0)), added);
-                         batchesEnded(d, window);
+                         // An empty batch no document names is taken over, as
+                         // a purchase line takes it.
+                         const QString told = d.told().join(QLatin1Char('\n'));
+                         if (told.contains(QLatin1String("belongs to category"))) {
+                             const QString own = ownBatch(d, batch.at(0));
+                             batchTyped(d, window, own, heldIn(d, batch.at(1), own) + added);
+                         }
+                         batchesEnded(d, window, batch.at(0), batch.at(1));
                          return true;
                      }});
     // Stock typed over into a batch of the item's own, counted where it
@@ -149,17 +180,13 @@ void addItemWindowSteps(CounterSteps &steps)
     steps.push_back({"FrmItems: stock typed into a batch", 2, [](D &d) {
                          const Sequence::Item &item = d.shop.oneOf(Sequence::items());
                          const QString batch = ownBatch(d, item.category);
-                         const QStringList held = d.shop.column(
-                             "SELECT total(Quantity) FROM LocationItem WHERE ItemCode = ?"
-                             " AND BatchNo = ?",
-                             {item.code, batch});
-                         const double before = held.isEmpty() ? 0 : held.first().toDouble();
+                         const double before = heldIn(d, item.code, batch);
                          const double figure = before + 1 + d.shop.below(20);
                          QWidget *window = d.open(QLatin1String(kItems));
                          if (!stockTypedOver(d, window, item.category, item.code, figure - before))
                              return false;
                          batchTyped(d, window, batch, figure);
-                         batchesEnded(d, window);
+                         batchesEnded(d, window, item.category, item.code);
                          return true;
                      }});
 }
