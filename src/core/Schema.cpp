@@ -988,7 +988,8 @@ const std::vector<Kept> &kept()
                             " WHERE I.CName IS NOT NULL AND %1 GROUP BY I.CName")
                  .arg(cFormBill(QStringLiteral("S"))),
              // A C-form bill of a slip that names somebody: there may be
-             // none. The first on the index of the C-form bills alone.
+             // none. The first on the index of the C-form bills alone (what
+             // comes before it is a C-form bill of a slip naming nobody).
              QStringLiteral("SELECT 1 FROM Sales S WHERE %1 AND EXISTS (SELECT 1 FROM IssueSlips I"
                             " WHERE I.IssueSlipNo = S.IssueSlipNo AND I.CName IS NOT NULL)")
                  .arg(cFormBill(QStringLiteral("S")))},
@@ -1031,13 +1032,17 @@ const std::vector<Kept> &kept()
              QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
                             " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
                  .arg(waiting(QStringLiteral("S"))),
-             // A C-form bill no form covers yet: there may be none. The
-             // C-form bills alone walked by their index in the order of
-             // their numbers, each probed among the forms by theirs in the
-             // same order: a shop whose every form has come reads its C-form
-             // bills, not its years of other bills.
-             QStringLiteral("SELECT 1 FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND ")
-                 + waiting(QStringLiteral("S"))},
+             // A C-form bill no form covers yet: there may be none. Among
+             // the newest C-form bills, on the index of them alone: no index
+             // holds a bill's want of a form, and a walk of the C-form bills
+             // to find one would read them all (6,590 of them, some 6 ms, on
+             // five years' trade) at each open of a shop whose every form
+             // has come in. An older one left uncovered is left to the
+             // books check.
+             QStringLiteral("SELECT 1 FROM (SELECT S.IssueSlipNo, S.BillType, S.BillNo FROM Sales S"
+                            " WHERE %1 ORDER BY S.rowid DESC LIMIT 16) S"
+                            " WHERE S.IssueSlipNo IS NOT NULL AND %2")
+                 .arg(cFormBill(QStringLiteral("S")), uncovered.arg(QStringLiteral("S")))},
             // BatchStock: each batch's stock (an item code and batch number's
             // rows of LocationItem added up, every godown together, as the
             // batch lists and VW_ItemDetails add them), kept to six places as

@@ -189,11 +189,14 @@ QStringList retiredIndexes();
 // the look gives a row the table is filled again. The look finds its row
 // however far back it stands and reads the same few pages on years of rows
 // as on days, so a table that may rightly stand empty (no C-form bill) is
-// filled again wherever a row shows it wrong. One look cannot: a slip
-// without a bill is an absence no index holds, so the unbilled slips' look
-// reads the newest slips and older ones are left to the books check. An
-// empty look leaves the table to the books check. A new kept table declares
-// its look here and is filled at the open like the others.
+// filled again wherever a row shows it wrong. Two kinds of look cannot: an
+// absence, which no index holds (a slip without a bill, a C-form bill
+// without a form), and a tax on a line where no bill names one (an index of
+// the lines naming a tax would hold nearly every line of the years). Those
+// read the newest few rows (the C-form bills' on the index of them alone),
+// an older row left to the books check. An empty look leaves the table to
+// the books check. A new kept table declares its look here and is filled at
+// the open like the others.
 struct Kept
 {
     QString table;

@@ -353,13 +353,11 @@ QStringList indexStatements()
             statement += QStringLiteral(" WHERE ") + QLatin1String(ix.where);
         statements << statement;
     }
-    // The C-form bills alone (cFormBill), by type and number as the forms
-    // cover them, with every column the looks test: the kept C-form tables'
-    // looks at the open read the first such bill, or walk the C-form bills
-    // beside their forms' index in the same order, from the index alone,
-    // not the years of other bills.
-    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBillNumbers ON Sales"
-                                 " (CForm, BillType, BillNo, IssueSlipNo, FormDate) WHERE %1")
+    // The C-form bills alone (cFormBill), in the order they were written:
+    // the kept C-form tables' looks at the open read the first such bill, or
+    // the newest few, not the years of other bills.
+    statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBillsInOrder ON Sales"
+                                 " (CForm, BillType) WHERE %1")
                       .arg(cFormBill(QString()));
     return statements;
 }
