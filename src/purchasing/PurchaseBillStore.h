@@ -70,7 +70,8 @@ public:
     // The supplier or the date typed over on a purchase already stored (one
     // with a line): checked as a line's Add checks them (a supplier that is
     // an account, an invoice no other purchase of his holds), then the
-    // purchase stated whole from the header, as after any change of it.
+    // purchase stated whole from the header, as after any change of it: its
+    // returns take a new supplier or invoice with it, as every change does.
     // A purchase not yet stored, or whose header reads as stored, writes
     // nothing.
     ActionResult changeHeader(const PurchaseHeader &header);
