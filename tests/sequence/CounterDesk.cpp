@@ -126,6 +126,22 @@ bool CounterDesk::typeInto(QWidget *window, const char *name, const QString &typ
     return true;
 }
 
+bool CounterDesk::chooseEntry(QWidget *window, const char *name, const QString &entry)
+{
+    auto *box = window->findChild<QComboBox *>(QLatin1String(name));
+    if (!box)
+        return false;
+    // A list dropped down holds the focus in itself.
+    const auto dropped = [box] { return box->view() && box->view()->isVisible(); };
+    if (!focusOn(window, name) && !dropped())
+        return false;
+    QTest::keyClicks(focused(), entry);
+    settle();
+    if (dropped())
+        key(Qt::Key_Return);
+    return box->currentText() == entry;
+}
+
 bool CounterDesk::press(QWidget *window, const char *name)
 {
     auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));

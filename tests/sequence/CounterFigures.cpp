@@ -115,8 +115,6 @@ std::optional<ShownDocument> shownDocument(CounterDesk &desk, const QString &nam
     return std::nullopt;
 }
 
-namespace {
-
 // The parties of the counter beside the shop's own, so a header is typed
 // over with another of the same kind.
 void addCounterParties(Sequence &shop)
@@ -150,7 +148,6 @@ void registerCounterWindows(AppState &state)
     r.add(QStringLiteral("frmCreditNote"), [&state] { return new frmCreditNote(state); });
 }
 
-} // namespace
 
 QStringList runCounterSequence(quint32 seed, int steps)
 {

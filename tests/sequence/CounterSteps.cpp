@@ -280,10 +280,8 @@ void addOldBillSteps(CounterSteps &steps)
                              return false;
                          const QVariantList &bill = d.shop.oneOf(bills);
                          QWidget *window = d.open(QStringLiteral("FrmOldBill"));
-                         if (!d.focusOn(window, "CmbBillType"))
+                         if (!d.chooseEntry(window, "CmbBillType", bill.value(0).toString()))
                              return false;
-                         // The list is picked by the keys of its entry's first letters.
-                         QTest::keyClicks(d.focused(), bill.value(0).toString());
                          d.key(Qt::Key_Tab);
                          d.typeInto(window, "CmbBillNo", bill.value(1).toString());
                          d.otherAnswer = Answer::Yes;
