@@ -161,19 +161,48 @@ bool CounterDesk::press(QWidget *window, const char *name)
     return true;
 }
 
-bool CounterDesk::pickFromList(QWidget *window, const char *box, const char *list,
-                               const QString &typed, int row)
+TypeAheadList *CounterDesk::typedList(QWidget *window, const char *box, const char *list,
+                                      const QString &typed)
 {
     if (!typeInto(window, box, typed))
-        return false;
+        return nullptr;
     auto *shown = window->findChild<TypeAheadList *>(QLatin1String(list));
     if (!shown)
-        return false;
+        return nullptr;
     // The list waits for the typing to pause.
     (void)QTest::qWaitFor([shown] { return shown->isVisible() && shown->model()->rowCount() > 0; },
                           TypeAheadList::kPauseMs + 400);
     settle();
     if (!shown->isVisible() || shown->model()->rowCount() == 0)
+        return nullptr;
+    return shown;
+}
+
+bool CounterDesk::pickListedRow(QWidget *window, const char *box, const char *list,
+                                const QString &typed, const QString &cell)
+{
+    TypeAheadList *shown = typedList(window, box, list, typed);
+    if (!shown)
+        return false;
+    const QAbstractItemModel *rows = shown->model();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        for (int c = 0; c < rows->columnCount(); ++c)
+            if (rows->index(r, c).data().toString().trimmed() == cell) {
+                key(Qt::Key_Down);
+                for (int down = 0; down < r; ++down)
+                    QTest::keyClick(shown, Qt::Key_Down);
+                QTest::keyClick(shown, Qt::Key_Return);
+                settle();
+                return true;
+            }
+    return false;
+}
+
+bool CounterDesk::pickFromList(QWidget *window, const char *box, const char *list,
+                               const QString &typed, int row)
+{
+    TypeAheadList *shown = typedList(window, box, list, typed);
+    if (!shown)
         return false;
     key(Qt::Key_Down);
     for (int r = 0; r < row && r + 1 < shown->model()->rowCount(); ++r)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMdiSubWindow;
+class TypeAheadList;
 
 // The counter of a shop as the clerk meets it: the main window's area, the
 // counter windows opened in it through the window registry (as the menus
@@ -60,6 +61,10 @@ public:
     // it (as far as it reaches) taken with Enter; false when nothing listed.
     bool pickFromList(QWidget *window, const char *box, const char *list, const QString &typed,
                       int row);
+    // The same, the row taken the first that shows `cell` in one of its
+    // columns; false when none does.
+    bool pickListedRow(QWidget *window, const char *box, const char *list, const QString &typed,
+                       const QString &cell);
     // The rows of a grid that hold a line (a serial in the first cell), not
     // its totals or empty rows.
     static int linesShown(QWidget *window, const char *grid);
@@ -94,6 +99,10 @@ public:
 
 private:
     void host(QWidget *window);
+    // The pick list of `list` once `typed` is typed into `box` and the list
+    // shows rows; none when it shows none.
+    TypeAheadList *typedList(QWidget *window, const char *box, const char *list,
+                             const QString &typed);
     QStringList windowFaults();
 
     QMdiArea m_area;
