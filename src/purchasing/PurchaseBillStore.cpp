@@ -170,6 +170,24 @@ std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &ke
                                        -Numbers::typedQuantity(held.toDouble()));
 }
 
+// A line some of whose goods went back to the supplier is neither changed
+// nor removed: its returns name it by the purchase's supplier and invoice,
+// its item and its batch, and would be left naming goods no purchase holds.
+std::optional<ActionResult> returnsRefusal(Database &db, const PickedLine &picked)
+{
+    const Loaded<Rows> returned = db.read(
+        QStringLiteral("The returns of the line could not be read."),
+        QStringLiteral("SELECT 1 FROM Purchase P JOIN Comp_Replacement R"
+                       " ON R.IssueSlipNo = P.InvNo AND R.Supplier = P.SName"
+                       " WHERE P.PID = ? AND R.ItemCode = ? AND R.Batch = ? LIMIT 1"),
+        {picked.slip, picked.itemCode, picked.batchNo});
+    if (!returned.ok())
+        return returned.result();
+    if (!returned->isEmpty())
+        return ActionResult::refused(QStringLiteral("This line has returns and cannot be changed."));
+    return std::nullopt;
+}
+
 // The lines of rows in kLinesSql's fields, the stored expiry at `expiry`.
 std::vector<StoredPurchaseLine> linesOf(const Rows &rows, int expiry = 5)
 {
@@ -500,6 +518,9 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
 {
     if (const std::optional<ActionResult> refusal = addRefusal(header, line))
         return *refusal;
+    if (line.picked && line.picked->slip == header.purchaseId())
+        if (const std::optional<ActionResult> refusal = returnsRefusal(m_db, *line.picked))
+            return *refusal;
     const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
     const double quantity = Numbers::typedQuantity(number(line.quantity));
@@ -642,6 +663,8 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
     const PickedLine picked = *line.picked;
     const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
+    if (const std::optional<ActionResult> refusal = returnsRefusal(m_db, picked))
+        return *refusal;
     if (const std::optional<ActionResult> refusal = soldFromRefusal(m_db, key))
         return *refusal;
     if (!ask(QStringLiteral("Want to continue...?"))) {

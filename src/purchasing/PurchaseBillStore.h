@@ -50,7 +50,7 @@ public:
     // quantity, free quantity, discount, tax and total add up), raises the
     // batch and the item by quantity + free quantity (a new batch row carries
     // the expiry) and logs a rise of the MRP. Done, the editor is emptied
-    // and leaves the picked line.
+    // and leaves the picked line. A picked line with returns is not changed.
     ActionResult addLine(const PurchaseHeader &header, PurchaseLine &line);
     // What addLine refuses of the header and the editor, before it writes.
     std::optional<ActionResult> addRefusal(const PurchaseHeader &header, const PurchaseLine &line);
@@ -64,7 +64,8 @@ public:
     // "&Delete": the picked line goes and gives back what it brought into
     // stock; when the bill is left without lines the user may delete the
     // purchase id too (its header, totals row and postings), and the header
-    // is then emptied. The editor is emptied once the user has answered.
+    // is then emptied. The editor is emptied once the user has answered. A
+    // line with returns is not removed.
     ActionResult deleteLine(PurchaseHeader &header, PurchaseLine &line, const Ask &ask);
 
     // The supplier or the date typed over on a purchase already stored (one

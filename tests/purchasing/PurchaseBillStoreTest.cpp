@@ -642,6 +642,21 @@ TEST_F(PurchaseBillStoreTest, APurchasesReturnsFollowItsSupplierAndInvoice)
                                       "Medi Distributors||C9"}));
     expectBooksBalance(db());
 
+    // Nor is a line goods went back from changed or removed: the return
+    // would name goods its purchase no longer holds.
+    PurchaseLine picked;
+    ASSERT_TRUE(*m_store.pickLine(invoiced, m_store.lines(106)->front(), picked));
+    PurchaseLine changed = picked;
+    changed.quantity = 20;
+    const QStringList before = everything();
+    for (const ActionResult &refused :
+         {m_store.addLine(invoiced, changed),
+          m_store.deleteLine(invoiced, picked, [](const QString &) { return true; })}) {
+        EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(refused.message(), "This line has returns and cannot be changed.");
+    }
+    EXPECT_EQ(everything(), before);
+
     // The books check tells a return left behind by its purchase.
     exec("UPDATE Comp_Replacement SET Supplier = 'Medi Distributors' WHERE Batch = 'C7'");
     EXPECT_EQ(booksFaults(db()),
