@@ -6,31 +6,34 @@
 # bill, a return, vouchers, a wholesale TAX bill (the company made a
 # wholesaler for it and back), the reports, a back-up and the rebuilds. After each step the file is read with sqlcipher and checked.
 #
-#   bash scripts/first-day.sh            uses the programs of build/ (built
-#                                        if missing)
+#   bash scripts/first-day.sh            uses the programs of build-release/,
+#                                        the build the shop runs (built as
+#                                        scripts/build.sh --release builds
+#                                        it, if missing)
 #   TESSELIN_BUILD=dir                   another build folder
 #   TESSELIN_DISPLAY=:64                 the X display to start (default :64)
 #   KEEP=1                               keeps the data folder and the
 #                                        screenshots (shots/) afterwards
 #
-# Needs xvfb, openbox, xdotool, sqlcipher and imagemagick (import). Each step
+# Needs xvfb, openbox, xdotool and sqlcipher (scripts/install-deps.sh
+# installs them); with imagemagick's import a fault keeps a screenshot. Each step
 # prints "ok" or "FAULT" with what differed; the script ends with the number
 # of faults as its exit status (0: the day went through).
 set -uo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-build="${TESSELIN_BUILD:-$here/build}"
+build="${TESSELIN_BUILD:-$here/build-release}"
 display="${TESSELIN_DISPLAY:-:64}"
 program="$build/src/shell/quorry-tesselin"
 newdb="$build/tools/tesselin-newdb"
-for tool in Xvfb openbox xdotool sqlcipher import; do
+for tool in Xvfb openbox xdotool sqlcipher; do
   command -v "$tool" >/dev/null || { echo "first-day: $tool is missing" >&2; exit 2; }
 done
 # A fresh clone has no build folder yet: the default one is made as
-# scripts/build.sh makes it (with its dependencies), another one configured
-# where it is named.
+# scripts/build.sh --release makes it (with its dependencies), another one
+# configured where it is named.
 if [ ! -x "$program" ] || [ ! -x "$newdb" ]; then
-  if [ "$build" = "$here/build" ]; then
-    bash "$here/scripts/build.sh" quorry-tesselin tesselin-newdb >/dev/null || exit 2
+  if [ "$build" = "$here/build-release" ]; then
+    bash "$here/scripts/build.sh" --release quorry-tesselin tesselin-newdb >/dev/null || exit 2
   else
     if [ ! -f "$build/CMakeCache.txt" ]; then
       cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -83,7 +86,10 @@ typed() {
 # Typing then Enter, the way a field is left.
 enter() { typed "$1"; keys Return; }
 pause() { sleep "${1:-1}"; }
-shot() { import -window root "$shots/$(printf '%02d' "$stepno")-$1.png" 2>/dev/null; }
+shot() {
+  command -v import >/dev/null || return 0
+  import -window root "$shots/$(printf '%02d' "$stepno")-$1.png" 2>/dev/null
+}
 # The title of the window that has the keyboard.
 active() { xdotool getactivewindow getwindowname 2>/dev/null; }
 
@@ -145,7 +151,10 @@ programpid=$!
 pids+=($programpid)
 for _ in $(seq 100); do [ "$(active)" = "Login" ] && break; sleep 0.2; done
 check "the login window has the keyboard" "$(active)" "Login"
-keys Return
+# The box shows the user who logged in last, and nobody on a machine where
+# nobody has: the name is typed over what it shows, then the password.
+keys ctrl+a
+enter admin
 enter admin
 pause 2
 keys Escape # the expiry list every login ends with

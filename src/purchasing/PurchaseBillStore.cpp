@@ -127,6 +127,24 @@ std::optional<ActionResult> soldFromRefusal(Database &db, const QVariantList &ke
                                        -Numbers::typedQuantity(held.toDouble()));
 }
 
+// A line some of whose goods went back to the supplier is neither changed
+// nor removed: its returns name it by the purchase's supplier and invoice,
+// its item and its batch, and would be left naming goods no purchase holds.
+std::optional<ActionResult> returnsRefusal(Database &db, const PickedLine &picked)
+{
+    const Loaded<Rows> returned = db.read(
+        QStringLiteral("The returns of the line could not be read."),
+        QStringLiteral("SELECT 1 FROM Purchase P JOIN Comp_Replacement R"
+                       " ON R.IssueSlipNo = P.InvNo AND R.Supplier = P.SName"
+                       " WHERE P.PID = ? AND R.ItemCode = ? AND R.Batch = ? LIMIT 1"),
+        {picked.slip, picked.itemCode, picked.batchNo});
+    if (!returned.ok())
+        return returned.result();
+    if (!returned->isEmpty())
+        return ActionResult::refused(QStringLiteral("This line has returns and cannot be changed."));
+    return std::nullopt;
+}
+
 // The lines of rows in kLinesSql's fields, the stored expiry at `expiry`.
 std::vector<StoredPurchaseLine> linesOf(const Rows &rows, int expiry = 5)
 {
@@ -251,10 +269,38 @@ struct TypedPart
     QString user;
 };
 
+// A purchase return names its purchase by the supplier and the supplier's
+// invoice: when the purchase's supplier or invoice is typed over, its returns
+// take the new ones in the same save, so each still names its purchase and
+// the supplier it was sent back to is the one the goods came from. Returns
+// of another purchase of the old supplier under an empty invoice stay: of
+// those, only the ones of a batch this purchase bought follow.
+bool carryReturns(Save &save, qint64 pid, const QString &supplier, const QString &invoice)
+{
+    const Rows stored =
+        save.select(QStringLiteral("SELECT SName, InvNo FROM Purchase WHERE PID = ? LIMIT 1"), {pid});
+    if (!save.ok())
+        return false;
+    if (stored.isEmpty())
+        return true;
+    const QString oldSupplier = stored.first().text(0);
+    const QString oldInvoice = stored.first().text(1);
+    if (oldSupplier == supplier && oldInvoice == invoice)
+        return true;
+    return save.exec(
+        QStringLiteral("UPDATE Comp_Replacement SET Supplier = ?1, IssueSlipNo = ?2"
+                       " WHERE Supplier = ?3 AND IssueSlipNo = ?4 AND (?4 <> '' OR EXISTS"
+                       " (SELECT 1 FROM PurchaseItems PI WHERE PI.PID = ?5"
+                       " AND PI.ItemCode = Comp_Replacement.ItemCode"
+                       " AND PI.BatchNo = Comp_Replacement.Batch))"),
+        {supplier, invoice, oldSupplier, oldInvoice, pid});
+}
+
 // The purchase stated whole, the one step after any change of any part of
 // it: its header row, its totals row and its pair written again from
 // `header` and the lines it stores, so no row of it keeps a supplier, an
-// invoice, a date or an amount another row of it has changed. `typed` is
+// invoice, a date or an amount another row of it has changed, nor does a
+// return of it (carryReturns). `typed` is
 // what "&Save" typed; without it a purchase keeps what its totals row holds
 // (one never saved: the header's tax type and no discount or charges). A
 // purchase stands in the books from its first line, as a sale does; one left
@@ -282,6 +328,10 @@ bool statePurchase(Save &save, qint64 pid, const PurchaseHeader &header,
             part.user = saved.first().text(6);
         }
     }
+    const QString supplier = trimBlanks(header.supplier);
+    const QString invoice = trimBlanks(header.invoiceNo);
+    if (!carryReturns(save, pid, supplier, invoice))
+        return false;
     const Rows stored = save.select(kLinesSql, {pid});
     if (!save.ok() || !save.exec(QStringLiteral("DELETE FROM Purchase WHERE PID = ?"), {pid}))
         return false;
@@ -291,14 +341,13 @@ bool statePurchase(Save &save, qint64 pid, const PurchaseHeader &header,
     if (!rate.ok())
         return save.fail(rate.error());
     const PurchaseTotals totals = PurchaseBillTotals::of(linesOf(stored), part.boxes, *rate);
-    const QString supplier = trimBlanks(header.supplier);
     const std::optional<Postings::Account> credit = Postings::account(save, supplier);
     return credit
         && save.exec(Schema::insertStatement(QStringLiteral("Purchase")),
                      {pid, Dates::toStored(header.date), supplier, trimBlanks(header.orderNo),
                       part.user, totals.grandTotal, trimBlanks(part.taxType), totals.taxAmount,
                       totals.discountPercent, totals.discountAmount, totals.transport,
-                      totals.carrying, totals.netPayable, trimBlanks(header.invoiceNo)})
+                      totals.carrying, totals.netPayable, invoice})
         && Postings::replacePair(save, documentOf(pid), header.date, kPurchaseAccounts, *credit,
                                  totals.netPayable);
 }
@@ -434,6 +483,9 @@ ActionResult PurchaseBillStore::addLine(const PurchaseHeader &header, PurchaseLi
 {
     if (const std::optional<ActionResult> refusal = addRefusal(header, line))
         return *refusal;
+    if (line.picked && line.picked->slip == header.purchaseId())
+        if (const std::optional<ActionResult> refusal = returnsRefusal(m_db, *line.picked))
+            return *refusal;
     const qint64 pid = header.purchaseId();
     const QString supplier = trimBlanks(header.supplier);
     const double quantity = Numbers::typedQuantity(number(line.quantity));
@@ -576,6 +628,8 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         return ActionResult::refused(QStringLiteral("Please select a record from Grid Frist"));
     const PickedLine picked = *line.picked;
     const QVariantList key{picked.slip, picked.itemCode, picked.category, picked.batchNo};
+    if (const std::optional<ActionResult> refusal = returnsRefusal(m_db, picked))
+        return *refusal;
     if (const std::optional<ActionResult> refusal = soldFromRefusal(m_db, key))
         return *refusal;
     if (!ask(QStringLiteral("Want to continue...?"))) {

@@ -50,7 +50,7 @@ public:
     // quantity, free quantity, discount, tax and total add up), raises the
     // batch and the item by quantity + free quantity (a new batch row carries
     // the expiry) and logs a rise of the MRP. Done, the editor is emptied
-    // and leaves the picked line.
+    // and leaves the picked line. A picked line with returns is not changed.
     ActionResult addLine(const PurchaseHeader &header, PurchaseLine &line);
     // What addLine refuses of the header and the editor, before it writes.
     std::optional<ActionResult> addRefusal(const PurchaseHeader &header, const PurchaseLine &line);
@@ -64,13 +64,15 @@ public:
     // "&Delete": the picked line goes and gives back what it brought into
     // stock; when the bill is left without lines the user may delete the
     // purchase id too (its header, totals row and postings), and the header
-    // is then emptied. The editor is emptied once the user has answered.
+    // is then emptied. The editor is emptied once the user has answered. A
+    // line with returns is not removed.
     ActionResult deleteLine(PurchaseHeader &header, PurchaseLine &line, const Ask &ask);
 
     // The supplier or the date typed over on a purchase already stored (one
     // with a line): checked as a line's Add checks them (a supplier that is
     // an account, an invoice no other purchase of his holds), then the
-    // purchase stated whole from the header, as after any change of it.
+    // purchase stated whole from the header, as after any change of it: its
+    // returns take a new supplier or invoice with it, as every change does.
     // A purchase not yet stored, or whose header reads as stored, writes
     // nothing.
     ActionResult changeHeader(const PurchaseHeader &header);

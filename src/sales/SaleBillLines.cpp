@@ -145,11 +145,27 @@ std::optional<ActionResult> SaleBillLines::addRefusal(const SaleBill &bill,
     return lineRefusal(line);
 }
 
-std::optional<ActionResult> SaleBillLines::returnsRefusal(const std::optional<PickedLine> &picked)
+std::optional<ActionResult> SaleBillLines::returnsRefusal(qint64 slip, const AddedLine &added)
 {
-    if (!picked)
-        return std::nullopt;
-    const Loaded<bool> returned = hasReturns(*picked);
+    // The line the Add would change: the picked one, or the equal line of
+    // the slip a new line merges into. A return names its line by slip, item
+    // and batch, so a second line of that key beside it would leave the
+    // return naming two lines: the Add is refused instead.
+    Loaded<bool> returned = false;
+    if (added.picked) {
+        returned = hasReturns(*added.picked);
+    } else {
+        const Loaded<Rows> equal = m_db.read(
+            QStringLiteral("The returns of the line could not be read."),
+            QStringLiteral("SELECT 1 FROM SaleItems S WHERE S.IssueSlipNo = ? AND S.ItemCode = ?"
+                           " AND S.Category = ? AND S.BatchNo = ? AND EXISTS (SELECT 1"
+                           " FROM Cust_Replacement R WHERE R.IssueSlipNo = S.IssueSlipNo"
+                           " AND R.ItemCode = S.ItemCode AND R.BatchNo = S.BatchNo) LIMIT 1"),
+            {slip, added.itemCode, added.category, added.batchNo});
+        if (!equal.ok())
+            return equal.result();
+        returned = !equal->isEmpty();
+    }
     if (!returned.ok())
         return returned.result();
     if (*returned)
@@ -367,7 +383,7 @@ ActionResult SaleBillLines::addToBill(SaleBill &bill, SaleLineEditor &line, cons
     if (const std::optional<ActionResult> refusal = addRefusal(bill, line, today))
         return *refusal;
     const AddedLine added(line);
-    if (const std::optional<ActionResult> refusal = returnsRefusal(added.picked))
+    if (const std::optional<ActionResult> refusal = returnsRefusal(bill.issueSlip, added))
         return *refusal;
     // The stock question. A changed line gives its old quantity back first.
     const double givenBack =

@@ -27,12 +27,13 @@ public:
     // Its questions are all asked before its transaction begins.
     using Ask = SaleBillLookUps::Ask;
 
-    // "&Add" and "U&pdate": checks the editor, asks about short stock and a
-    // slip stored under another doctor, then in one transaction stores the
-    // slip, moves the stock, writes the line (a new one, merged into an
-    // equal line of the slip, or the picked line rewritten), keeps the
-    // doctor's price and rewrites the bill header from the totals shown
-    // before the line. Done, the bill's lines and totals are read again and
+    // "&Add" and "U&pdate": checks the editor, refuses to change a line with
+    // returns (the picked one, or the equal line an Add would merge into),
+    // asks about short stock and a slip stored under another doctor, then in
+    // one transaction stores the slip, moves the stock, writes the line (a
+    // new one, merged into an equal line of the slip, or the picked line
+    // rewritten), keeps the doctor's price and rewrites the bill header from
+    // the totals shown before the line. Done, the bill's lines and totals are read again and
     // the editor is emptied for the next line. The first line of a bill
     // numbered anew first takes the next numbers where another bill took
     // its own meanwhile, and says so.
@@ -56,7 +57,9 @@ private:
                            const QDate &today);
     std::optional<ActionResult> addRefusal(const SaleBill &bill, const SaleLineEditor &line,
                                            const QDate &today);
-    std::optional<ActionResult> returnsRefusal(const std::optional<PickedLine> &picked);
+    // A line with returns is never changed: neither picked and updated, nor
+    // taken into an equal line by an Add.
+    std::optional<ActionResult> returnsRefusal(qint64 slip, const AddedLine &added);
     std::optional<ActionResult> stockRefusal(const AddedLine &added, std::optional<double> stock,
                                              double typed, double givenBack, const Ask &ask);
     std::optional<ActionResult> slipRefusal(const SaleBill &bill, const QString &doctor,

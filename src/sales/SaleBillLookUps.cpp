@@ -165,17 +165,26 @@ ActionResult SaleBillLookUps::renumberIfTaken(SaleBill &bill)
         return ActionResult::succeeded();
     // ixSalesNumber leads with the type and the number; the slip is the key
     // of the other two.
-    const Scalar taken = m_db.scalar(
-        QStringLiteral("SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?"
-                       " UNION ALL SELECT 1 FROM Sales WHERE IssueSlipNo = ?"
-                       " UNION ALL SELECT 1 FROM Sales WHERE BillType = ? AND BillNo = ? LIMIT 1"),
-        {bill.issueSlip, bill.issueSlip, trimBlanks(bill.billType), trimBlanks(bill.billNo)});
+    const Loaded<Rows> taken = m_db.read(
+        kNotNumbered,
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM IssueSlips WHERE IssueSlipNo = ?1)"
+                       " OR EXISTS (SELECT 1 FROM Sales WHERE IssueSlipNo = ?1),"
+                       " EXISTS (SELECT 1 FROM Sales WHERE BillType = ?2 AND BillNo = ?3)"),
+        {bill.issueSlip, trimBlanks(bill.billType), trimBlanks(bill.billNo)});
     if (!taken.ok())
-        return ActionResult::failed(kNotNumbered, taken.error());
-    if (!taken.hasRow())
+        return taken.result();
+    const bool slipTaken = taken->first().number(0) != 0;
+    const bool billTaken = taken->first().number(1) != 0;
+    if (!slipTaken && !billTaken)
         return ActionResult::succeeded();
-    const qint64 slip = bill.issueSlip;
-    const QString number = bill.billNo;
+    // The message names only what another bill took: a slip taken alone
+    // moves the bill's number too, as the number follows the slip.
+    const QString slip = QString::number(bill.issueSlip);
+    const QString number = bill.billNo.trimmed();
+    const QString what = slipTaken && billTaken
+        ? QStringLiteral("Slip %1 and bill %2 were").arg(slip, number)
+        : slipTaken ? QStringLiteral("Slip %1 was").arg(slip)
+                    : QStringLiteral("Bill %1 was").arg(number);
     SaleBill renumbered = bill;
     const ActionResult result = takeNextNumbers(renumbered);
     if (!result.done)
@@ -183,10 +192,8 @@ ActionResult SaleBillLookUps::renumberIfTaken(SaleBill &bill)
     renumbered.recompute(m_policy.dueFollowsNet);
     bill = renumbered;
     return ActionResult::succeeded(
-        QStringLiteral("Slip %1, bill %2 was taken by another bill meanwhile: this bill is now"
-                       " slip %3, bill %4.")
-            .arg(QString::number(slip), number.trimmed(), QString::number(bill.issueSlip),
-                 bill.billNo.trimmed()));
+        QStringLiteral("%1 taken by another bill meanwhile: this bill is now slip %2, bill %3.")
+            .arg(what, QString::number(bill.issueSlip), bill.billNo.trimmed()));
 }
 
 ActionResult SaleBillLookUps::takeNextNumbers(SaleBill &bill)

@@ -48,7 +48,8 @@ public:
     ActionResult newInvoice(SaleBill &bill, const QString &user);
     // A bill numbered anew whose slip, or number in its type, another bill
     // took since (another window's first line) takes the next ones as New
-    // Invoice numbers them, and the result tells the clerk; any other bill
+    // Invoice numbers them, and the result tells the clerk what was taken
+    // (the slip, the number or both) and the new ones; any other bill
     // is left as it is, with no message. A failed read or write changes
     // nothing.
     ActionResult renumberIfTaken(SaleBill &bill);

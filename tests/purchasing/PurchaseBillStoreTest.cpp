@@ -653,6 +653,68 @@ TEST_F(PurchaseBillStoreTest, AHeaderTypedOverOnAStoredPurchaseIsItsAtOnce)
     expectBooksBalance(db());
 }
 
+// A purchase return names its purchase by supplier and invoice: either typed
+// over on the purchase, its returns take the new ones in the same change,
+// and the returns of the old supplier's other purchases stay his. Of those
+// under no invoice, only the returns of a batch the purchase bought follow.
+TEST_F(PurchaseBillStoreTest, APurchasesReturnsFollowItsSupplierAndInvoice)
+{
+    PurchaseHeader invoiced = savedPurchase(); // 106, INV-88, batch C7
+    const auto purchase = [this](const char *pid, const char *batch) {
+        PurchaseHeader h = header();
+        h.pid = QString::fromLatin1(pid);
+        PurchaseLine l = line("5", "1", "3.6", "10.37", "96.77");
+        l.batchNo = QString::fromLatin1(batch);
+        add(h, l);
+        return h;
+    };
+    PurchaseHeader uninvoiced = purchase("107", "C8");
+    purchase("108", "C9");
+    exec("INSERT INTO Comp_Replacement (SR, Supplier, IssueSlipNo, ItemCode, Batch, Quantity)"
+         " VALUES (1, 'Medi Distributors', 'INV-88', 'CET1', 'C7', 4),"
+         " (1, 'Medi Distributors', '', 'CET1', 'C8', 1),"
+         " (2, 'Medi Distributors', '', 'CET1', 'C9', 2)");
+    expectBooksBalance(db());
+    const auto returns = [this] {
+        return rows("SELECT Supplier, IssueSlipNo, Batch FROM Comp_Replacement ORDER BY rowid");
+    };
+
+    invoiced.supplier = QStringLiteral("Zenith Pharma");
+    ASSERT_TRUE(m_store.changeHeader(invoiced).done);
+    EXPECT_EQ(returns(), (QStringList{"Zenith Pharma|INV-88|C7", "Medi Distributors||C8",
+                                      "Medi Distributors||C9"}));
+    expectBooksBalance(db());
+
+    invoiced.invoiceNo = QStringLiteral("INV-89");
+    ASSERT_TRUE(m_store.save(invoiced, m_boxes, QStringLiteral("admin")).done);
+    uninvoiced.supplier = QStringLiteral("Zenith Pharma");
+    ASSERT_TRUE(m_store.changeHeader(uninvoiced).done);
+    EXPECT_EQ(returns(), (QStringList{"Zenith Pharma|INV-89|C7", "Zenith Pharma||C8",
+                                      "Medi Distributors||C9"}));
+    expectBooksBalance(db());
+
+    // Nor is a line goods went back from changed or removed: the return
+    // would name goods its purchase no longer holds.
+    PurchaseLine picked;
+    ASSERT_TRUE(*m_store.pickLine(invoiced, m_store.lines(106)->front(), picked));
+    PurchaseLine changed = picked;
+    changed.quantity = 20;
+    const QStringList before = everything();
+    for (const ActionResult &refused :
+         {m_store.addLine(invoiced, changed),
+          m_store.deleteLine(invoiced, picked, [](const QString &) { return true; })}) {
+        EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+        EXPECT_EQ(refused.message(), "This line has returns and cannot be changed.");
+    }
+    EXPECT_EQ(everything(), before);
+
+    // The books check tells a return left behind by its purchase.
+    exec("UPDATE Comp_Replacement SET Supplier = 'Medi Distributors' WHERE Batch = 'C7'");
+    EXPECT_EQ(booksFaults(db()),
+              QStringList{"Purchase return slip 1 of CET1 / C7 names invoice \"INV-89\" of"
+                          " Medi Distributors, which no purchase of Medi Distributors holds"});
+}
+
 // A purchase line whose batch has been sold from since gives back only what
 // the batch still holds: lowered past it, moved to another batch or removed,
 // the change is refused with the bills that sold from it, and nothing is

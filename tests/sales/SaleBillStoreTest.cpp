@@ -157,6 +157,48 @@ TEST(NewShopNumbering, TheFirstBillTakesTheStartingNumberShown)
     EXPECT_EQ(numbers, QStringList({"1", "2"}));
 }
 
+// A bill numbered by New Invoice whose slip, number or both another bill
+// took before its first line: the message names what was taken, then the
+// numbers the bill takes instead.
+TEST_F(SaleBillTest, ARenumberingSaysWhatWasTaken)
+{
+    const QString slip42 = "INSERT INTO IssueSlips (IssueSlipNo) VALUES (42)";
+    const QString bill142 = "INSERT INTO Sales (IssueSlipNo, BillType, BillNo) VALUES (?, ?, 'R/142')";
+    const struct
+    {
+        const char *name;
+        QStringList takes;
+        QVariantList values;
+        const char *message;
+    } cases[] = {
+        {"the slip", {slip42}, {},
+         "Slip 42 was taken by another bill meanwhile: this bill is now slip 43, bill R/143."},
+        {"the number", {bill142}, {7, "RETAIL"},
+         "Bill R/142 was taken by another bill meanwhile: this bill is now slip 42, bill R/143."},
+        {"both", {slip42, bill142}, {42, "RETAIL"},
+         "Slip 42 and bill R/142 were taken by another bill meanwhile: this bill is now slip 43,"
+         " bill R/143."},
+        {"neither", {bill142}, {7, "TAX"}, ""},
+    };
+    retailSeries();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleBill bill;
+        bill.billType = "RETAIL";
+        ASSERT_TRUE(store().newInvoice(bill, "ADMIN").done);
+        ASSERT_EQ(bill.issueSlip, 42);
+        ASSERT_EQ(bill.billNo, "R/142");
+        for (const QString &take : c.takes)
+            exec(take, take == bill142 ? c.values : QVariantList());
+        const ActionResult result = store().renumberIfTaken(bill);
+        ASSERT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(result.message().toStdString(), c.message);
+        exec("DELETE FROM IssueSlips WHERE IssueSlipNo > 41");
+        exec("DELETE FROM Sales");
+        exec("UPDATE settings SET issueslipno = 41");
+    }
+}
+
 TEST_F(SaleBillTest, NewInvoiceNeedsABillType)
 {
     retailSeries();

@@ -240,6 +240,8 @@ TEST_F(SaleLinesTest, DeleteAskedAndAnsweredNo)
     EXPECT_EQ(line.description, "");
 }
 
+// Neither picked and updated or deleted, nor taken into an equal line by an
+// Add: the return keeps naming the one line it took back, as sold.
 TEST_F(SaleLinesTest, ALineWithReturnsIsNeitherChangedNorDeleted)
 {
     pick();
@@ -255,8 +257,39 @@ TEST_F(SaleLinesTest, ALineWithReturnsIsNeitherChangedNorDeleted)
         EXPECT_FALSE(result.done);
         EXPECT_EQ(result.message(), "This line has returns and cannot be changed.");
     }
+    line.cancel();
+    pick();
+    setQuantity("3");
+    // Short of stock too: the refusal comes before the question.
+    exec("UPDATE LocationItem SET Quantity = 0.1 WHERE ItemCode = 'P500'");
+    exec("UPDATE ItemInfo SET Quantity = 0.1 WHERE ItemCode = 'P500'");
+    const QStringList shortOfStock = everything();
+    const ActionResult equal = add();
+    EXPECT_FALSE(equal.done);
+    EXPECT_EQ(equal.message(), "This line has returns and cannot be changed.");
+    EXPECT_EQ(line.description, "PARACETAMOL 500") << "the editor keeps the line";
     EXPECT_TRUE(messages.asked().isEmpty());
-    EXPECT_EQ(everything(), before);
+    EXPECT_EQ(everything(), shortOfStock);
+    EXPECT_NE(before, shortOfStock);
+}
+
+// A return names its line by slip, item and batch: a line of the slip of
+// another batch, or of another slip, is no line with returns.
+TEST_F(SaleLinesTest, AnAddBesideAReturnedLineIsTaken)
+{
+    addPurchasedBatch("TAB", "P500", "B2", "10", 35, "2027-05-15", 5);
+    exec("UPDATE ItemInfo SET Quantity = Quantity + 5 WHERE ItemCode = 'P500'");
+    pick();
+    ASSERT_TRUE(add().done);
+    exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Quantity, Rep_Date,"
+         " Total) VALUES (41, 'B1', 'P500', 2, '2026-12-12', 7),"
+         " (42, 'B2', 'P500', 1, '2026-12-12', 3.5)");
+    pick();
+    setQuantity("5");
+    const ActionResult merged = add();
+    ASSERT_TRUE(merged.done) << merged.message().toStdString();
+    EXPECT_EQ(rows("SELECT Quantity FROM SaleItems WHERE IssueSlipNo = 42"), QStringList{"15"});
+    expectBooksBalance(db());
 }
 
 struct Refusal

@@ -127,6 +127,22 @@ bool CounterDesk::typeInto(QWidget *window, const char *name, const QString &typ
     return true;
 }
 
+bool CounterDesk::chooseEntry(QWidget *window, const char *name, const QString &entry)
+{
+    auto *box = window->findChild<QComboBox *>(QLatin1String(name));
+    if (!box)
+        return false;
+    // A list dropped down holds the focus in itself.
+    const auto dropped = [box] { return box->view() && box->view()->isVisible(); };
+    if (!focusOn(window, name) && !dropped())
+        return false;
+    QTest::keyClicks(focused(), entry);
+    settle();
+    if (dropped())
+        key(Qt::Key_Return);
+    return box->currentText() == entry;
+}
+
 bool CounterDesk::press(QWidget *window, const char *name)
 {
     auto *button = window->findChild<QAbstractButton *>(QLatin1String(name));
@@ -146,19 +162,48 @@ bool CounterDesk::press(QWidget *window, const char *name)
     return true;
 }
 
-bool CounterDesk::pickFromList(QWidget *window, const char *box, const char *list,
-                               const QString &typed, int row)
+TypeAheadList *CounterDesk::typedList(QWidget *window, const char *box, const char *list,
+                                      const QString &typed)
 {
     if (!typeInto(window, box, typed))
-        return false;
+        return nullptr;
     auto *shown = window->findChild<TypeAheadList *>(QLatin1String(list));
     if (!shown)
-        return false;
+        return nullptr;
     // The list waits for the typing to pause.
     (void)QTest::qWaitFor([shown] { return shown->isVisible() && shown->model()->rowCount() > 0; },
                           TypeAheadList::kPauseMs + 400);
     settle();
     if (!shown->isVisible() || shown->model()->rowCount() == 0)
+        return nullptr;
+    return shown;
+}
+
+bool CounterDesk::pickListedRow(QWidget *window, const char *box, const char *list,
+                                const QString &typed, const QString &cell)
+{
+    TypeAheadList *shown = typedList(window, box, list, typed);
+    if (!shown)
+        return false;
+    const QAbstractItemModel *rows = shown->model();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        for (int c = 0; c < rows->columnCount(); ++c)
+            if (rows->index(r, c).data().toString().trimmed() == cell) {
+                key(Qt::Key_Down);
+                for (int down = 0; down < r; ++down)
+                    QTest::keyClick(shown, Qt::Key_Down);
+                QTest::keyClick(shown, Qt::Key_Return);
+                settle();
+                return true;
+            }
+    return false;
+}
+
+bool CounterDesk::pickFromList(QWidget *window, const char *box, const char *list,
+                               const QString &typed, int row)
+{
+    TypeAheadList *shown = typedList(window, box, list, typed);
+    if (!shown)
         return false;
     key(Qt::Key_Down);
     for (int r = 0; r < row && r + 1 < shown->model()->rowCount(); ++r)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QMdiSubWindow;
+class TypeAheadList;
 
 // The counter of a shop as the clerk meets it: the main window's area, the
 // counter windows opened in it through the window registry (as the menus
@@ -53,10 +54,18 @@ public:
     // The button pressed by its access key, or, without one, reached and
     // pressed with Space; false when it cannot be pressed.
     bool press(QWidget *window, const char *name);
+    // The entry of a list box chosen by typing its first letters, whether
+    // the box dropped its list down as it took the focus or not; false when
+    // the box cannot be reached or shows another entry afterwards.
+    bool chooseEntry(QWidget *window, const char *name, const QString &entry);
     // The item typed into `box`, the pick list waited for and row `row` of
     // it (as far as it reaches) taken with Enter; false when nothing listed.
     bool pickFromList(QWidget *window, const char *box, const char *list, const QString &typed,
                       int row);
+    // The same, the row taken the first that shows `cell` in one of its
+    // columns; false when none does.
+    bool pickListedRow(QWidget *window, const char *box, const char *list, const QString &typed,
+                       const QString &cell);
     // The rows of a grid that hold a line (a serial in the first cell), not
     // its totals or empty rows.
     static int linesShown(QWidget *window, const char *grid);
@@ -91,6 +100,10 @@ public:
 
 private:
     void host(QWidget *window);
+    // The pick list of `list` once `typed` is typed into `box` and the list
+    // shows rows; none when it shows none.
+    TypeAheadList *typedList(QWidget *window, const char *box, const char *list,
+                             const QString &typed);
     QStringList windowFaults();
 
     QMdiArea m_area;
@@ -144,6 +157,12 @@ struct ShownDocument
 // None when the window shows no document.
 std::optional<ShownDocument> shownDocument(CounterDesk &desk, const QString &name,
                                            QWidget *window);
+
+// The counter's parties beside the shop's own (another doctor, customer and
+// supplier, a bank, an expense) and the bills' numbering, as a run starts.
+void addCounterParties(Sequence &shop);
+// The counter windows in the window registry, opened on `state`.
+void registerCounterWindows(AppState &state);
 
 // Runs `steps` steps of seed `seed` through a desk, the books and every open
 // window's figures checked after each; the faults of the first step that

@@ -116,8 +116,6 @@ std::optional<ShownDocument> shownDocument(CounterDesk &desk, const QString &nam
     return std::nullopt;
 }
 
-namespace {
-
 // The parties of the counter beside the shop's own, so a header is typed
 // over with another of the same kind.
 void addCounterParties(Sequence &shop)
@@ -152,7 +150,6 @@ void registerCounterWindows(AppState &state)
     r.add(QStringLiteral("FrmItems"), [&state] { return new FrmItems(state); });
 }
 
-} // namespace
 
 QStringList runCounterSequence(quint32 seed, int steps)
 {

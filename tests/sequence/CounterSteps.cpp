@@ -1,5 +1,6 @@
 #include "CounterDesk.h"
 
+#include "sales/BillPolicy.h"
 #include "support/WindowProbe.h"
 
 #include <QComboBox>
@@ -240,6 +241,86 @@ void addReturnSteps(CounterSteps &steps, const QStringList &suppliers)
                      }});
 }
 
+// A document with returns changed again: a returned line's batch added once
+// more to its bill (shown again in the window that sold it, a retail bill
+// through the old bill window), which must leave the line as it was, and the
+// supplier of a purchase with returns typed over, which the books check
+// follows.
+void addReturnedSteps(CounterSteps &steps, const QStringList &suppliers)
+{
+    steps.push_back({"returned line added again", 2, [](D &d) {
+                         const std::vector<QVariantList> returned = d.shop.read(
+                             "SELECT s.IssueSlipNo, s.BillType, s.BillNo, s.FormDate, i.Category,"
+                             " i.ItemCode, i.BatchNo, m.Description FROM Cust_Replacement r"
+                             " JOIN SaleItems i ON i.IssueSlipNo = r.IssueSlipNo"
+                             " AND i.ItemCode = r.ItemCode AND i.BatchNo = r.BatchNo"
+                             " JOIN Sales s ON s.IssueSlipNo = r.IssueSlipNo"
+                             " JOIN ItemInfo m ON m.ItemCode = i.ItemCode AND m.Category = i.Category"
+                             " WHERE s.BillNo <> ''");
+                         if (returned.empty())
+                             return false;
+                         const QVariantList &line = d.shop.oneOf(returned);
+                         const QString slip = line.value(0).toString();
+                         const bool wholesale = &BillPolicy::soldBy(line.value(1).toString(),
+                                                                    line.value(3).toString())
+                                                == &BillPolicy::wholesale();
+                         const char *name = wholesale ? "FrmSalesH" : "FrmSales";
+                         d.otherAnswer = Answer::Yes;
+                         if (wholesale) {
+                             if (!d.typeInto(d.open(QLatin1String(name)), "TxtIssueSlip", slip))
+                                 return false;
+                             d.key(Qt::Key_Tab);
+                         } else {
+                             QWidget *oldBill = d.open(QStringLiteral("FrmOldBill"));
+                             if (!d.chooseEntry(oldBill, "CmbBillType", line.value(1).toString()))
+                                 return false;
+                             d.key(Qt::Key_Tab);
+                             d.typeInto(oldBill, "CmbBillNo", line.value(2).toString());
+                             d.press(oldBill, "CmdShow");
+                         }
+                         QWidget *window = d.openWindow(QLatin1String(name));
+                         if (!window || d.shownText(window, "TxtIssueSlip").trimmed() != slip)
+                             return false;
+                         const QString stored = QStringLiteral(
+                             "SELECT Quantity FROM SaleItems WHERE IssueSlipNo = ? AND Category = ?"
+                             " AND ItemCode = ? AND BatchNo = ?");
+                         const QVariantList key{slip, line.value(4), line.value(5), line.value(6)};
+                         const QStringList before = d.shop.column(stored, key);
+                         if (!d.pickListedRow(window, "TxtDescription", "ItemListView",
+                                              line.value(7).toString(), line.value(6).toString()))
+                             return false;
+                         d.typeInto(window, "TxtQuantity", quantity(d));
+                         d.press(window, "CmdAdd");
+                         if (d.shop.column(stored, key) != before)
+                             d.addFault(QStringLiteral("%1 slip %2: the line of %3 batch %4, which"
+                                                       " has returns, was changed by an Add")
+                                            .arg(QLatin1String(name), slip,
+                                                 line.value(5).toString(), line.value(6).toString()));
+                         return true;
+                     }});
+    steps.push_back({"FrmPurchase: supplier typed over after a return", 2, [suppliers](D &d) {
+                         const std::vector<QVariantList> purchases = d.shop.read(
+                             "SELECT P.PID, P.SName FROM Purchase P WHERE EXISTS (SELECT 1"
+                             " FROM Comp_Replacement R WHERE R.Supplier = P.SName"
+                             " AND R.IssueSlipNo = P.InvNo)");
+                         if (purchases.empty())
+                             return false;
+                         const QVariantList &purchase = d.shop.oneOf(purchases);
+                         QStringList others = suppliers;
+                         others.removeAll(purchase.value(1).toString());
+                         QWidget *window = d.open(QStringLiteral("FrmPurchase"));
+                         d.otherAnswer = Answer::Yes;
+                         if (others.isEmpty()
+                             || !d.typeInto(window, "TxtPID", purchase.value(0).toString()))
+                             return false;
+                         d.key(Qt::Key_Tab);
+                         if (!d.typeInto(window, "CmbSupplier", d.shop.oneOf(others)))
+                             return false;
+                         d.key(Qt::Key_Tab);
+                         return true;
+                     }});
+}
+
 void addOrderSteps(CounterSteps &steps, const QStringList &customers)
 {
     const char *name = "FrmSalesOrder";
@@ -280,10 +361,8 @@ void addOldBillSteps(CounterSteps &steps)
                              return false;
                          const QVariantList &bill = d.shop.oneOf(bills);
                          QWidget *window = d.open(QStringLiteral("FrmOldBill"));
-                         if (!d.focusOn(window, "CmbBillType"))
+                         if (!d.chooseEntry(window, "CmbBillType", bill.value(0).toString()))
                              return false;
-                         // The list is picked by the keys of its entry's first letters.
-                         QTest::keyClicks(d.focused(), bill.value(0).toString());
                          d.key(Qt::Key_Tab);
                          d.typeInto(window, "CmbBillNo", bill.value(1).toString());
                          d.otherAnswer = Answer::Yes;
@@ -383,6 +462,7 @@ CounterSteps counterSteps()
     addBillSteps(steps, {"FrmSalesH", customers});
     addPurchaseSteps(steps, suppliers);
     addReturnSteps(steps, suppliers);
+    addReturnedSteps(steps, suppliers);
     addOrderSteps(steps, customers);
     addOldBillSteps(steps);
     addVoucherSteps(steps);

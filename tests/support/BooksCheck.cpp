@@ -250,7 +250,8 @@ void documentFaults(Database &db, QStringList &faults)
 
 // A purchase with lines stands in the books with its header, its totals row
 // naming the header's supplier and day, and its pair; one without lines
-// posts nothing.
+// posts nothing. A supplier's invoice is one purchase, and each purchase
+// return of a batch bought names its purchase.
 void purchaseFaults(Database &db, QStringList &faults)
 {
     const Rows purchases = db.select(QStringLiteral(
@@ -286,6 +287,22 @@ void purchaseFaults(Database &db, QStringList &faults)
     rowFaults(invoices, QStringLiteral("suppliers' invoices"), faults, [](const Row &row) {
         return QStringLiteral("Invoice %1 of %2 is held by purchases %3")
             .arg(row.text(1), row.text(0), row.text(2));
+    });
+    // A purchase return of a batch bought names the purchase it came from by
+    // the supplier and his invoice. (A return of goods no purchase holds, as
+    // an older file may keep, has nothing to be named by.)
+    const Rows returns = db.select(QStringLiteral(
+        "SELECT R.SR, R.ItemCode, R.Batch, R.Supplier, R.IssueSlipNo FROM Comp_Replacement R"
+        " WHERE EXISTS (SELECT 1 FROM PurchaseItems I WHERE I.ItemCode = R.ItemCode"
+        " AND I.BatchNo = R.Batch)"
+        " AND NOT EXISTS (SELECT 1 FROM Purchase P JOIN PurchaseItems I ON I.PID = P.PID"
+        " WHERE P.SName = R.Supplier AND ifnull(P.InvNo, '') = ifnull(R.IssueSlipNo, '')"
+        " AND I.ItemCode = R.ItemCode AND I.BatchNo = R.Batch)"
+        " ORDER BY R.SR, R.rowid"));
+    rowFaults(returns, QStringLiteral("purchase returns"), faults, [](const Row &row) {
+        return QStringLiteral("Purchase return slip %1 of %2 / %3 names invoice \"%5\" of %4,"
+                              " which no purchase of %4 holds")
+            .arg(row.text(0), row.text(1), row.text(2), row.text(3), row.text(4));
     });
 }
 

@@ -25,7 +25,8 @@ class Database;
 //   voucher's pair carries its amount;
 // - a purchase with lines has its totals row, naming its header's supplier
 //   and day, and its pair; a purchase without lines posts nothing; a
-//   supplier's invoice number is one purchase's;
+//   supplier's invoice number is one purchase's; a purchase return of a
+//   batch bought names a purchase of it by its supplier and invoice;
 // - every sale, purchase and return line names a batch row of its item code,
 //   unless the item is gone whole (no ItemInfo and no LocationItem row);
 // - what production recorded taking belongs to a stored voucher line;

@@ -414,7 +414,6 @@ TEST_F(FrmSalesHTest, TwoBillWindowsNeverStoreOnOneNewSlip)
         c.first.newInvoice();
         ASSERT_EQ(text(c.first.window, "TxtIssueSlip"), QString::number(c.slip));
         ASSERT_EQ(text(c.second.window, "TxtIssueSlip"), QString::number(c.slip));
-        const QString secondNumber = text(c.second.window, "TxtBillNo");
         const qsizetype told = m_messages.shown().size();
 
         c.first.sellOne(c.firstParty);
@@ -422,10 +421,10 @@ TEST_F(FrmSalesHTest, TwoBillWindowsNeverStoreOnOneNewSlip)
         const QString next = QString::number(c.slip + 1);
         EXPECT_EQ(text(c.second.window, "TxtIssueSlip"), next);
         EXPECT_EQ(m_messages.shown().mid(told),
-                  QStringList{QStringLiteral("Slip %1, bill %2 was taken by another bill meanwhile:"
-                                             " this bill is now slip %3, bill %4.")
+                  QStringList{QStringLiteral("Slip %1 was taken by another bill meanwhile:"
+                                             " this bill is now slip %2, bill %3.")
                                   .arg(c.slip)
-                                  .arg(secondNumber, next, text(c.second.window, "TxtBillNo"))});
+                                  .arg(next, text(c.second.window, "TxtBillNo"))});
         EXPECT_EQ(rows("SELECT i.IssueSlipNo, s.CName FROM SaleItems i JOIN IssueSlips s"
                        " ON s.IssueSlipNo = i.IssueSlipNo WHERE i.IssueSlipNo >= ?"
                        " ORDER BY i.IssueSlipNo",
