@@ -493,37 +493,45 @@ bool DatabaseMerge::startStage()
         if (!running->update.isValid())
             return fail({}, running->update.error());
     }
-    // A line priced from the open database, or one whose discount amount
-    // follows the rate and discount written.
+    if (!preparePricing(*running))
+        return false;
+    m_running = std::move(running);
+    return true;
+}
+
+// The look-ups of a stage whose lines are priced from the open database, or
+// whose discount amount follows the rate and discount written.
+bool DatabaseMerge::preparePricing(Running &running)
+{
+    const Stage &stage = running.stage;
     const bool openPrices = stage.pricing != Pricing::None && m_options.changeRateDiscount;
     if (openPrices || stage.pricing == Pricing::PartyPrice) {
-        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
-        running->rate = positionOf(stage.columns, QStringLiteral("Rate"));
-        running->discount = positionOf(stage.columns, QStringLiteral("Discount"));
-        running->discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
+        running.quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
+        running.rate = positionOf(stage.columns, QStringLiteral("Rate"));
+        running.discount = positionOf(stage.columns, QStringLiteral("Discount"));
+        running.discountAmount = positionOf(stage.columns, QStringLiteral("TotalDis"));
     }
     if (openPrices) {
-        running->category = positionOf(stage.columns, QStringLiteral("Category"));
-        running->itemCode = positionOf(stage.columns, QStringLiteral("ItemCode"));
+        running.category = positionOf(stage.columns, QStringLiteral("Category"));
+        running.itemCode = positionOf(stage.columns, QStringLiteral("ItemCode"));
         if (stage.pricing == Pricing::PurchaseRate) {
-            running->itemPrice = m_db.prepare(QStringLiteral(
+            running.itemPrice = m_db.prepare(QStringLiteral(
                 "SELECT PurchaseRate, NULL FROM ItemInfo WHERE ItemCode = ? AND Category = ?"));
         } else {
-            running->party = m_db.prepare(stage.partyQuery);
-            running->partyPrice = m_db.prepare(
+            running.party = m_db.prepare(stage.partyQuery);
+            running.partyPrice = m_db.prepare(
                 QStringLiteral("SELECT Rate, Discount FROM PriceHistory WHERE CName = ? AND "
                                "Category = ? AND ItemCode = ?"));
-            running->itemPrice = m_db.prepare(QStringLiteral(
+            running.itemPrice = m_db.prepare(QStringLiteral(
                 "SELECT Rate, Discount FROM ItemInfo WHERE ItemCode = ? AND Category = ?"));
-            if (!running->party.isValid())
-                return fail({}, running->party.error());
-            if (!running->partyPrice.isValid())
-                return fail({}, running->partyPrice.error());
+            if (!running.party.isValid())
+                return fail({}, running.party.error());
+            if (!running.partyPrice.isValid())
+                return fail({}, running.partyPrice.error());
         }
-        if (!running->itemPrice.isValid())
-            return fail({}, running->itemPrice.error());
+        if (!running.itemPrice.isValid())
+            return fail({}, running.itemPrice.error());
     }
-    m_running = std::move(running);
     return true;
 }
 

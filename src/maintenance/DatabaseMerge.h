@@ -164,6 +164,7 @@ private:
     // tables that do).
     static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified);
     bool startStage();
+    bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
