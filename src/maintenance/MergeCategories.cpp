@@ -38,16 +38,6 @@ struct DatabaseMerge::Planner::Categories
     qint64 done = 0;
 };
 
-std::optional<QString> DatabaseMerge::Planner::movedHere(const QString &item,
-                                                         const QString &category)
-{
-    // No change of an item's category is recorded yet: a batch of another
-    // category here is refused.
-    Q_UNUSED(item);
-    Q_UNUSED(category);
-    return std::nullopt;
-}
-
 WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkProgress &progress)
 {
     const QString what = QStringLiteral("the batches' categories");
@@ -109,9 +99,7 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
         if (const auto renamed = plan.productBatches.constFind(batchKey(item, batch));
             renamed != plan.productBatches.constEnd())
             batch = *renamed;
-        QString category = walk.theirs.text(2);
-        if (const std::optional<QString> moved = movedHere(item, category))
-            category = *moved;
+        const QString category = walk.theirs.text(2);
         walk.mine.bindAll({item, batch, category});
         const bool clash = walk.mine.next();
         const QString mine = clash ? walk.mine.text(0) : QString();

@@ -16,6 +16,17 @@ namespace {
 
 using namespace MergeValues;
 
+// Whether a look-up of one value gives a row; a failed read adds its text
+// to `error`.
+bool identityLookUp(Statement &look, const QVariant &value, QString &error)
+{
+    look.bindAll({value});
+    const bool there = look.next();
+    error += look.error();
+    look.reset();
+    return there;
+}
+
 } // namespace
 
 // Per identity table: the other file's identities of a document by its key,
@@ -104,11 +115,8 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         mine.reset();
         if (found.how == Known::How::Held)
             break;
-        known.removed.bindAll({identity});
-        if (known.removed.next())
+        if (identityLookUp(known.removed, identity, error))
             found.how = Known::How::Removed;
-        error += known.removed.error();
-        known.removed.reset();
     }
     if (!error.isEmpty()) {
         failed(kind.name, error);
@@ -163,12 +171,8 @@ DatabaseMerge::Planner::returnsByIdentity(const std::vector<QVariantList> &rows,
         bool held = false;
         QString error;
         if (!id.isNull()) {
-            for (Statement *look : {&statements->second.mine, &known.removed}) {
-                look->bindAll({id});
-                held = held || look->next();
-                error += look->error();
-                look->reset();
-            }
+            held = identityLookUp(statements->second.mine, id, error)
+                || identityLookUp(known.removed, id, error);
         }
         if (!error.isEmpty()) {
             failed(QStringLiteral("the returns"), error);
@@ -204,13 +208,6 @@ bool DatabaseMerge::carryRemoved()
     };
     if (!known.isValid() || !record.isValid())
         return failed(known.error() + record.error());
-    const auto found = [](Statement &look, const QVariant &value, QString &error) {
-        look.bindAll({value});
-        const bool there = look.next();
-        error += look.error();
-        look.reset();
-        return there;
-    };
     while (theirs.next()) {
         const QString table = theirs.text(1);
         const QVariant id = theirs.value(0);
@@ -224,7 +221,8 @@ bool DatabaseMerge::carryRemoved()
                        .first;
         QString error = look->second.error();
         const bool here =
-            error.isEmpty() && (found(look->second, id, error) || found(known, id, error));
+            error.isEmpty()
+            && (identityLookUp(look->second, id, error) || identityLookUp(known, id, error));
         if (!error.isEmpty())
             return failed(error);
         if (here)

@@ -292,11 +292,6 @@ struct DatabaseMerge::Planner
     // category differs from that of the batch row of its item and number
     // here refuses the merge, naming each, before anything is written.
     WorkStep batchCategories(MergeWalk::Piece &piece, WorkProgress &progress);
-    // The category `category` of `item` in the other file stands for here,
-    // where a change made here moved the item to another category and was
-    // recorded (what comes in is then brought into it); none where no such
-    // change is recorded.
-    std::optional<QString> movedHere(const QString &item, const QString &category);
     // Whether the other file is this one or was merged with it (plan.sameFile),
     // this file given an identity first where it has none.
     bool whichFile();
