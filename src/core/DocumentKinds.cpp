@@ -605,37 +605,59 @@ QStringList identityStatements()
     return statements;
 }
 
+QString derivedIdentity(const QString &name, const QString &file)
+{
+    const Schema::Table *table = Schema::findTable(name);
+    const auto kind = std::find_if(kinds().begin(), kinds().end(), [&name](const Kind &k) {
+        return k.identityTable() == name;
+    });
+    if (!table || kind == kinds().end())
+        return {};
+    const QString identity = Schema::documentIdentity();
+    const QString key = Schema::quoteName(kind->header().key);
+    QStringList said;
+    for (const QString &column : table->columnNames()) {
+        if (column != identity)
+            said << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
+    }
+    // Stored files hold identities made by exactly this text: it is never
+    // changed.
+    return QStringLiteral("'older/' || ifnull(%1, '') || '/%2/'"
+                          " || ifnull(trim(%3), '') || '/'"
+                          " || (SELECT count(*) FROM %4 o WHERE o.%3 = %4.%3"
+                          " AND o.rowid < %4.rowid)"
+                          " || CASE WHEN ifnull(%1, '') = '' THEN '/' || %5 ELSE '' END")
+        .arg(file, name, key, Schema::quoteName(name),
+             said.join(QStringLiteral(" || char(31) || ")));
+}
+
+QString fileIdentitySql()
+{
+    return QStringLiteral("(SELECT ifnull(trim(FileIdentity), '') FROM settings LIMIT 1)");
+}
+
 QStringList derivedIdentityStatements()
 {
     QStringList statements;
     const QString identity = Schema::documentIdentity();
-    const QString file =
-        QStringLiteral("(SELECT ifnull(trim(FileIdentity), '') FROM settings LIMIT 1)");
     for (const QString &name : identityTables()) {
-        const Schema::Table *table = Schema::findTable(name);
-        const auto kind = std::find_if(kinds().begin(), kinds().end(), [&name](const Kind &k) {
-            return k.identityTable() == name;
-        });
-        if (!table || kind == kinds().end())
+        const QString derived = derivedIdentity(name, fileIdentitySql());
+        if (derived.isEmpty())
             continue;
-        const QString key = Schema::quoteName(kind->header().key);
-        QStringList said;
-        for (const QString &column : table->columnNames()) {
-            if (column != identity)
-                said << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
-        }
-        const QString quoted = Schema::quoteName(name);
-        statements << QStringLiteral(
-                          "UPDATE %1 SET %2 = 'older/' || ifnull(%3, '') || '/%4/'"
-                          " || ifnull(trim(%5), '') || '/'"
-                          " || (SELECT count(*) FROM %1 o WHERE o.%5 = %1.%5"
-                          " AND o.rowid < %1.rowid)"
-                          " || CASE WHEN ifnull(%3, '') = '' THEN '/' || %6 ELSE '' END"
-                          " WHERE %2 IS NULL")
-                          .arg(quoted, identity, file, name, key,
-                               said.join(QStringLiteral(" || char(31) || ")));
+        statements << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL")
+                          .arg(Schema::quoteName(name), identity, derived);
     }
     return statements;
+}
+
+bool identityDerived(const QString &identity)
+{
+    return identity.startsWith(QLatin1String("older/"));
+}
+
+bool identityFromContent(const QString &identity)
+{
+    return identity.startsWith(QLatin1String("older//"));
 }
 
 std::optional<QVariant> identityOf(Save &save, const Kind &kind, const QVariant &key)

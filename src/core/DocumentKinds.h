@@ -269,6 +269,19 @@ QStringList identityStatements();
 // but for a row alike in every value). A file up to date finds no such row
 // through the index of the identities.
 QStringList derivedIdentityStatements();
+// The one derivation of those identities, shared by that open and by a
+// merge that reads an older file as it stands: the SQL giving the identity
+// of the row of `table` (one of identityTables()) it is evaluated on, the
+// table named by its own name; `file` the SQL of the file's identity as it
+// stood (fileIdentitySql(), or '' where the file's settings hold none).
+// Empty for a table that is none of them.
+QString derivedIdentity(const QString &table, const QString &file);
+QString fileIdentitySql();
+// The form of a derived identity: every one begins "older/"; one derived
+// where the file had no identity either, from what the row says, begins
+// "older//", and names a document only as far as what it says does.
+bool identityDerived(const QString &identity);
+bool identityFromContent(const QString &identity);
 // Inside the caller's Save: the identity of the document of `kind` stored
 // under `key` (its first row); null where it is not stored or has none.
 // A store that writes a document again in place of its rows (a voucher

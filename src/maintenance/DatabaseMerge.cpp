@@ -68,6 +68,13 @@ struct DatabaseMerge::Running
     int place = -1;
     // For the purchases' totals rows: those on an invoice held here.
     std::unique_ptr<MergeInvoices> invoices;
+    // For a table of the documents' identities: the place in `source` of
+    // the identity a row without one is named by (Plan::theirIdentity),
+    // the place among the values written of the identity (past them where
+    // the other file lacks the column), and whether this file holds one.
+    int derivedIdentity = -1;
+    int identity = -1;
+    Statement identityHeld;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -416,7 +423,8 @@ bool DatabaseMerge::startStage()
     running->rows = rows.toLongLong();
     QString sourceSql = QStringLiteral("SELECT %1 FROM %2")
                             .arg(columnList(stage.columns, QStringLiteral("%1"),
-                                            QStringLiteral(", ")),
+                                            QStringLiteral(", "))
+                                     + theirIdentityColumn(*running),
                                  table);
     if (!stage.order.isEmpty()) {
         QStringList order;
@@ -429,6 +437,8 @@ bool DatabaseMerge::startStage()
     if (!running->source.isValid())
         return fail({}, QStringLiteral("the other file's rows could not be read: ")
                             + running->source.error());
+    if (running->derivedIdentity >= 0 && !running->identityHeld.isValid())
+        return fail({}, running->identityHeld.error());
 
     for (const Value &key : stage.keys)
         running->keyColumns.push_back(positionOf(stage.columns, key.column));
@@ -474,11 +484,13 @@ bool DatabaseMerge::startStage()
     QStringList marks;
     for (size_t i = 0; i < stage.columns.size(); ++i)
         marks << QStringLiteral("?");
+    QString written = columnList(stage.columns, QStringLiteral("%1"), QStringLiteral(", "));
+    if (running->derivedIdentity >= 0 && running->identity == int(stage.columns.size())) {
+        written += QStringLiteral(", ") + Schema::documentIdentity();
+        marks << QStringLiteral("?");
+    }
     running->insert = m_db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(table,
-                                            columnList(stage.columns, QStringLiteral("%1"),
-                                                       QStringLiteral(", ")),
-                                            marks.join(QStringLiteral(", "))));
+                                       .arg(table, written, marks.join(QStringLiteral(", "))));
     if (!running->insert.isValid())
         return fail({}, running->insert.error());
     if (!stage.update.empty()) {
@@ -618,12 +630,57 @@ bool DatabaseMerge::execRow(Statement &write, const QVariantList &keys)
     return done || fail(keyText(keys), error);
 }
 
+// A table of the documents' identities: the other file's rows are read
+// with the identity each is named by where it holds none, as the open
+// bringing that file up to date names it (the same derivation, so that a
+// copy of it upgraded later is known by its identities); nothing where the
+// stage's table is no such table.
+QString DatabaseMerge::theirIdentityColumn(Running &running)
+{
+    const Stage &stage = running.stage;
+    if (!DocumentKinds::identityTables().contains(stage.table))
+        return {};
+    running.derivedIdentity = int(stage.columns.size());
+    running.identity = positionOf(stage.columns, Schema::documentIdentity());
+    if (running.identity < 0)
+        running.identity = int(stage.columns.size());
+    running.identityHeld = m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                            .arg(quoted(stage.table), Schema::documentIdentity()));
+    const QString derived = m_plan->theirIdentity(stage.table);
+    return QStringLiteral(", ")
+        + (m_plan->identified.contains(stage.table)
+               ? QStringLiteral("CASE WHEN %1 IS NULL THEN %2 END")
+                     .arg(Schema::documentIdentity(), derived)
+               : derived);
+}
+
 // Writes the row as it comes; false (the merge failed) when refused.
 bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &keys,
                               MergeReport::Table &counts)
 {
     Statement &insert = m_running->insert;
     insert.bindAll(values);
+    if (m_running->derivedIdentity >= 0) {
+        const int at = m_running->identity;
+        // A row without an identity comes in under the one its file's
+        // upgrade gives it, unless that one names a document here already
+        // (one derived from what it says, which another document here
+        // said too): it then takes a new one.
+        QVariant identity = at < int(values.size()) ? values.at(at) : QVariant();
+        if (identity.isNull()) {
+            identity = m_running->source.value(m_running->derivedIdentity);
+            Statement &held = m_running->identityHeld;
+            held.bindAll({identity});
+            const bool taken = held.next();
+            const QString error = held.error();
+            held.reset();
+            if (!error.isEmpty())
+                return fail(keyText(keys), error);
+            if (taken)
+                identity = QVariant();
+        }
+        insert.bind(at, identity);
+    }
     if (!execRow(insert, keys))
         return false;
     ++counts.added;

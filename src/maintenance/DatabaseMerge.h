@@ -163,6 +163,9 @@ private:
     // identities where the other file keeps none (of `identified`, its
     // tables that do).
     static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified);
+    // The stage's select of the other file's rows: the column it appends
+    // for a table of the documents' identities (DatabaseMerge.cpp).
+    QString theirIdentityColumn(Running &running);
     bool startStage();
     bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);

@@ -10,7 +10,12 @@
 // (under whatever key it has here), removed by a reset or a deletion, or
 // not known, when it comes in. What it says (party, day, lines) plays no
 // part. A file of an older program keeps no identities: its documents are
-// told by what they say, and the report names those found so.
+// named by those the open that brings it up to date gives them, alike in
+// each of its copies, and come in under them. An identity so derived that
+// this file neither holds nor removed, and one derived from what the
+// document says (the older file had no identity of its own either, so two
+// shops' documents alike share it), do not tell the document: what it says
+// does, as before identities, and the report names those found so.
 
 namespace {
 
@@ -59,6 +64,10 @@ bool DatabaseMerge::Planner::beginIdentities()
         if (probe.isValid())
             plan.identified.insert(table);
     }
+    // A file older still keeps no identity of its own either: its upgrade
+    // derives its documents' identities from none.
+    if (merge.m_other.prepare(QStringLiteral("SELECT FileIdentity FROM settings LIMIT 0")).isValid())
+        plan.theirFile = DocumentKinds::fileIdentitySql();
     Identities &known = identitiesOf();
     known.removed = merge.m_db.prepare(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
@@ -68,13 +77,20 @@ bool DatabaseMerge::Planner::beginIdentities()
     return true;
 }
 
+QString DatabaseMerge::Plan::theirIdentity(const QString &table) const
+{
+    const QString derived = DocumentKinds::derivedIdentity(table, theirFile);
+    if (!identified.contains(table))
+        return derived;
+    return QStringLiteral("coalesce(%1, %2)").arg(Schema::documentIdentity(), derived);
+}
+
 std::optional<DatabaseMerge::Planner::Known>
 DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &theirKey)
 {
     const QString table = kind.identityTable();
     Known found;
-    if (!plan.identified.contains(table))
-        return found;
+    namedByStoredIdentity = false;
     Identities &known = identitiesOf();
     auto statements = known.tables.find(table);
     if (statements == known.tables.end()) {
@@ -82,8 +98,13 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         const QString key = Schema::quoteName(kind.header().key);
         Identities::Table made;
         made.theirs = merge.m_other.prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %1 IS NOT NULL")
-                .arg(identity, quoted(table), key));
+            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                .arg(plan.identified.contains(table) ? identity : QStringLiteral("NULL"),
+                     plan.theirIdentity(table), quoted(table), key));
+        // An older file lacking the table (or a column) fails at its stage,
+        // which names it.
+        if (!made.theirs.isValid())
+            return found;
         made.mine = merge.m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
                                            .arg(key, quoted(table), identity));
         if (!made.theirs.isValid() || !made.mine.isValid()) {
@@ -95,33 +116,44 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
     Statement &theirs = statements->second.theirs;
     theirs.bindAll({theirKey});
     QVariantList named;
-    while (theirs.next())
-        named << theirs.value(0);
+    namedByStoredIdentity = false;
+    while (theirs.next()) {
+        namedByStoredIdentity = namedByStoredIdentity || !theirs.isNull(0);
+        if (!theirs.isNull(1))
+            named << theirs.value(1);
+    }
     QString error = theirs.error();
     theirs.reset();
     // Each row of a document of several rows has an identity of its own:
     // one held here holds the document.
+    bool derivedOnly = true;
     for (const QVariant &identity : std::as_const(named)) {
         if (!error.isEmpty())
             break;
-        found.identified = true;
+        const QString text = identity.toString();
+        const bool fromContent = DocumentKinds::identityFromContent(text);
+        derivedOnly = derivedOnly && DocumentKinds::identityDerived(text);
         Statement &mine = statements->second.mine;
         mine.bindAll({identity});
-        if (mine.next()) {
+        const bool held = mine.next();
+        if (held && !fromContent) {
             found.how = Known::How::Held;
             found.key = mine.value(0);
         }
-        error = mine.error();
+        error += mine.error();
         mine.reset();
         if (found.how == Known::How::Held)
             break;
-        if (identityLookUp(known.removed, identity, error))
+        if (!held && identityLookUp(known.removed, identity, error)) {
             found.how = Known::How::Removed;
+            found.byContent = fromContent;
+        }
     }
     if (!error.isEmpty()) {
         failed(kind.name, error);
         return std::nullopt;
     }
+    found.identified = !named.isEmpty() && (found.how != Known::How::NotHeld || !derivedOnly);
     return found;
 }
 
@@ -139,7 +171,8 @@ bool DatabaseMerge::Planner::keptByIdentity(const Known &found, const QString &n
     if (found.how == Known::How::Removed) {
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
         plan.removed[name].insert(old);
-        removedHere << described;
+        removedHere << described
+                + (found.byContent ? QStringLiteral(" (known by what it says)") : QString());
         return true;
     }
     return false;

@@ -260,7 +260,7 @@ std::optional<bool> DatabaseMerge::Planner::slipByContent(const QString &slip,
     }
     if (same) {
         plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, slip.toLongLong(), {}});
-        matchedByContent << QStringLiteral("slip ") + slip;
+        foundByContent(QStringLiteral("slip ") + slip);
         return true;
     }
     QString recordError;
@@ -433,9 +433,13 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
     QHash<QString, int> here;
     std::vector<QVariantList> rows;
     QString error = read(walk.theirs, stored, there, &rows);
+    // Returns named by identities derived when an older file was brought
+    // up to date are counted by what they say, as their bill was told.
     const bool identified = walk.identity >= 0 && !rows.empty()
-        && std::all_of(rows.begin(), rows.end(),
-                       [&walk](const QVariantList &row) { return !row.value(walk.identity).isNull(); });
+        && std::all_of(rows.begin(), rows.end(), [&walk](const QVariantList &row) {
+               const QVariant identity = row.value(walk.identity);
+               return !identity.isNull() && !DocumentKinds::identityDerived(identity.toString());
+           });
     if (!identified)
         error += read(walk.mine, bill->key, here, nullptr);
     if (!error.isEmpty())
@@ -618,7 +622,7 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     }
     if (same) {
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
-        planner.matchedByContent << kind.name + QLatin1Char(' ') + old;
+        planner.foundByContent(kind.name + QLatin1Char(' ') + old);
         return true;
     }
     QVariant now = bound;
@@ -928,6 +932,12 @@ bool DatabaseMerge::Planner::documentsPlanned()
                                               " found here by what they say (party, day, lines"
                                               " and amounts), kept once: ")
                                + matchedByContent.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!matchedAtUpgrade.isEmpty())
+        merge.m_report.addNote(QStringLiteral("The other file names these documents by no identity"
+                                              " given at a counter (they stood in a file of an"
+                                              " older program): found here by what they say"
+                                              " (party, day, lines and amounts), kept once: ")
+                               + matchedAtUpgrade.join(QStringLiteral(", ")) + QLatin1Char('.'));
     const Loaded<QStringList> items = merge.m_other.readColumn(
         QStringLiteral("The other file's batches could not be read."),
         QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));

@@ -86,6 +86,16 @@ struct DatabaseMerge::Plan
     // The other file's tables that keep its documents' identities
     // (DocumentKinds::identityTables); none in a file of an older program.
     QSet<QString> identified;
+    // The SQL of the other file's identity as its documents' derived
+    // identities name it (DocumentKinds::derivedIdentity): '' where its
+    // settings hold none.
+    QString theirFile = QStringLiteral("''");
+    // The SQL, over the other file's row of an identity table, of the
+    // identity it names its document by: the one it holds, or for a row
+    // without one the one the open bringing that file up to date gives it,
+    // so that its documents come in under the identities its copies give
+    // them (MergeIdentities.cpp).
+    QString theirIdentity(const QString &table) const;
     // The other file's godowns, trimmed and case-folded.
     QSet<QString> godowns;
     // The other file's identity, recorded here once the merge is done;
@@ -178,9 +188,14 @@ struct DatabaseMerge::Planner
         enum class How { NotHeld, Held, Removed };
         How how = How::NotHeld;
         QVariant key; // where it is held here
-        // Whether the other file names it by an identity at all; where it
-        // does not, what the document says tells it.
+        // Whether the other file names it by an identity that tells it;
+        // where it does not, what the document says tells it: a file of an
+        // older program, or an identity derived at its upgrade that this
+        // file neither holds nor removed, or derived from what the
+        // document says (DocumentKinds::identityFromContent).
         bool identified = false;
+        // Removed here under an identity derived from what it says.
+        bool byContent = false;
     };
     std::shared_ptr<Identities> identities; // made where Identities is whole
     Identities &identitiesOf();
@@ -198,10 +213,20 @@ struct DatabaseMerge::Planner
     // removed; none on a failed read.
     std::optional<QHash<QString, int>> returnsByIdentity(const std::vector<QVariantList> &rows,
                                                          int identity, int slip);
-    // What the report names: the documents removed here, and those of a
-    // file keeping no identities that were told by what they say.
+    // What the report names: the documents removed here, and those told
+    // by what they say: of a file keeping no identities, and of one naming
+    // them by identities derived when it was brought up to date.
     QStringList removedHere;
     QStringList matchedByContent;
+    QStringList matchedAtUpgrade;
+    // Whether the document known() last looked at is named by an identity
+    // the other file holds: one derived at its upgrade, where what it says
+    // told it.
+    bool namedByStoredIdentity = false;
+    void foundByContent(const QString &described)
+    {
+        (namedByStoredIdentity ? matchedAtUpgrade : matchedByContent) << described;
+    }
 
     DatabaseMerge &merge;
     std::unique_ptr<Plan> made;
