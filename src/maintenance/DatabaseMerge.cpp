@@ -663,12 +663,14 @@ bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &ke
     if (m_running->derivedIdentity >= 0) {
         const int at = m_running->identity;
         // A row without an identity comes in under the one its file's
-        // upgrade gives it, unless that one names a document here already
-        // (one derived from what it says, which another document here
-        // said too): it then takes a new one.
+        // upgrade gives it. One that names a document here already (derived
+        // from what it says, which a document here said too, where what
+        // the documents say told them apart) is taken by none other: the
+        // row takes a new one.
         QVariant identity = at < int(values.size()) ? values.at(at) : QVariant();
-        if (identity.isNull()) {
+        if (identity.isNull())
             identity = m_running->source.value(m_running->derivedIdentity);
+        if (!identity.isNull()) {
             Statement &held = m_running->identityHeld;
             held.bindAll({identity});
             const bool taken = held.next();

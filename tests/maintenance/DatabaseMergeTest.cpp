@@ -1,11 +1,14 @@
 #include "MergeFixture.h"
 
 #include "core/DocumentKinds.h"
+#include "core/FileUpgrade.h"
 #include "core/Schema.h"
 #include "core/StatementTrace.h"
 #include "support/BooksCheck.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <set>
@@ -808,6 +811,172 @@ TEST_F(DatabaseMergeTest, ADocumentIsKnownByItsIdentityAlone)
                                         " again: Payment 3."))
         << report->text().toStdString();
     EXPECT_EQ(removedIdentities(), (QStringList{"gone", "gone there"}));
+
+    const QStringList once = everything();
+    const Loaded<MergeReport> again = merge();
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    EXPECT_EQ(everything(), once);
+}
+
+namespace {
+
+// Older files: the merge file as a program before identities kept it (no
+// table holds its documents' identities, nothing records a removed one),
+// with `file` its own identity (none: a program older still); and a file
+// brought up to date as the program's open brings it.
+class OlderFileMergeTest : public DatabaseMergeTest
+{
+protected:
+    void otherIsOlder(const QVariant &file)
+    {
+        for (const QString &table : DocumentKinds::identityTables()) {
+            QStringList columns;
+            for (const QString &column : Schema::findTable(table)->columnNames()) {
+                if (column != Schema::documentIdentity())
+                    columns << Schema::quoteName(column);
+            }
+            otherExec(QStringLiteral("CREATE TABLE OlderRows AS SELECT %1 FROM %2")
+                          .arg(columns.join(", "), Schema::quoteName(table)));
+            otherExec(QStringLiteral("DROP TABLE %1").arg(Schema::quoteName(table)));
+            otherExec(QStringLiteral("ALTER TABLE OlderRows RENAME TO %1").arg(Schema::quoteName(table)));
+        }
+        otherExec(QStringLiteral("DROP TABLE %1").arg(DocumentKinds::removedTable()));
+        // The merge file is written without the settings row a shop's file
+        // holds.
+        otherExec("INSERT INTO settings (issueslipno) SELECT 0"
+                  " WHERE NOT EXISTS (SELECT 1 FROM settings)");
+        otherExec("UPDATE settings SET FileIdentity = ?", {file});
+    }
+
+    static void upgrade(Database &file)
+    {
+        EXPECT_EQ(FileUpgrade(file).runToEnd(), QString());
+    }
+
+    // The open shop's own documents as an older shop without an identity
+    // of its own had them, brought up to date.
+    void openIsAnUpgradedOlderShop()
+    {
+        for (const QString &table : DocumentKinds::identityTables()) {
+            exec(QStringLiteral("DROP TRIGGER tr%1IdentityKept").arg(table));
+            exec(QStringLiteral("UPDATE %1 SET DocumentIdentity = NULL").arg(Schema::quoteName(table)));
+        }
+        exec("UPDATE settings SET FileIdentity = NULL");
+        upgrade(db());
+    }
+
+    QStringList payments(Database &file)
+    {
+        const Rows read = file.select("SELECT ChequeNo, Supplier, PayAmt, DocumentIdentity"
+                                      " FROM Payment ORDER BY ChequeNo");
+        QStringList all;
+        for (int r = 0; r < read.size(); ++r)
+            all << QStringList{read.at(r).text(0), read.at(r).text(1), read.at(r).text(2),
+                               read.at(r).text(3)}
+                       .join('|');
+        return all;
+    }
+
+    const QString kPayments = QStringLiteral(
+        "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description) VALUES ");
+};
+
+} // namespace
+
+// A file of an older program merged as it stands: what comes in is named by
+// the identities the program's open gives that file's documents (a copy of
+// it brought up to date names them alike); the same file, brought up to
+// date and merged again, brings nothing. A payment alike in every value
+// here is told by what it says, both times, and named so.
+TEST_F(OlderFileMergeTest, ItsDocumentsComeInUnderTheIdentitiesItsUpgradeGivesThem)
+{
+    exec(kPayments + "(1, '2026-04-01', 'Zen', 20, 'Rent'), (3, '2026-04-01', 'Ravi', 5, 'Tip')");
+    otherExec(kPayments + "(1, '2026-04-01', 'Zen', 20, 'Rent'), (2, '2026-04-02', 'Zen', 30, 'Tea'),"
+                          " (3, '2026-04-03', 'Zen', 40, 'Fee')");
+    otherExec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+              " VALUES (7, 'Meena', '2026-04-01', '')");
+    otherIsOlder(QStringLiteral("f1"));
+    m_writer.reset();
+    QTemporaryDir folder;
+    const QString copyPath = folder.filePath("Copy.mdb");
+    ASSERT_TRUE(QFile::copy(m_otherPath, copyPath));
+    QString error;
+    const std::unique_ptr<Database> copy = Database::open(copyPath, kMergePassword, &error);
+    ASSERT_TRUE(copy) << error.toStdString();
+    upgrade(*copy);
+    const QStringList copied = payments(*copy);
+    ASSERT_EQ(copied.size(), 3);
+    const QString slip = copy->scalar("SELECT DocumentIdentity FROM IssueSlips").toString();
+    EXPECT_TRUE(slip.startsWith("older/f1/IssueSlips/7/")) << slip.toStdString();
+
+    const Loaded<MergeReport> first = merge();
+    ASSERT_TRUE(first.ok()) << first.message().toStdString();
+    const QStringList merged = payments(db());
+    ASSERT_EQ(merged.size(), 4);
+    EXPECT_EQ(merged.at(1), copied.at(1));
+    EXPECT_EQ(merged.at(3), "4|Zen|40|" + copied.at(2).section('|', 3));
+    EXPECT_EQ(db().scalar("SELECT DocumentIdentity FROM IssueSlips WHERE IssueSlipNo = 7").toString(),
+              slip);
+    EXPECT_TRUE(first->text().contains("The other file names its documents by no identity: found"
+                                       " here by what they say (party, day, lines and amounts),"
+                                       " kept once: Payment 1."))
+        << first->text().toStdString();
+
+    upgrade(other());
+    const QStringList once = everything();
+    const Loaded<MergeReport> again = merge();
+    ASSERT_TRUE(again.ok()) << again.message().toStdString();
+    EXPECT_EQ(again->added(), 0) << again->text().toStdString();
+    EXPECT_EQ(everything(), once);
+    EXPECT_EQ(payments(db()), merged);
+    EXPECT_TRUE(again->text().contains("The other file names these documents by no identity given"
+                                       " at a counter (they stood in a file of an older program):"
+                                       " found here by what they say (party, day, lines and"
+                                       " amounts), kept once: Payment 1."))
+        << again->text().toStdString();
+}
+
+// Two shops of a program older still (no file identity), each brought up
+// to date: a document's identity is derived from what its first row says,
+// so one slip, party and day in both shares it whatever the lines. Such an
+// identity tells nothing: the other shop's bill of other lines comes in as
+// a sale of its own under a new slip and identity; a payment alike in
+// every value is one, named as found by what it says.
+TEST_F(OlderFileMergeTest, TwoShopsWithoutFileIdentitiesAreToldByWhatTheirDocumentsSay)
+{
+    const auto bill = [](Database &file, const char *quantity) {
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+                              " VALUES (5, 'Ravi', '2026-04-01', '')"));
+        EXPECT_TRUE(file.exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity,"
+                              " BatchNo) VALUES (5, 'TAB', 'P1', ?, 'B1')",
+                              {QLatin1String(quantity)}));
+    };
+    bill(db(), "2");
+    bill(other(), "3");
+    exec(kPayments + "(1, '2026-04-01', 'Zen', 20, 'Rent')");
+    otherExec(kPayments + "(1, '2026-04-01', 'Zen', 20, 'Rent')");
+    openIsAnUpgradedOlderShop();
+    otherIsOlder(QVariant());
+    upgrade(other());
+    const QString shared = db().scalar("SELECT DocumentIdentity FROM IssueSlips").toString();
+    ASSERT_EQ(other().scalar("SELECT DocumentIdentity FROM IssueSlips").toString(), shared);
+    ASSERT_TRUE(DocumentKinds::identityFromContent(shared)) << shared.toStdString();
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    EXPECT_EQ(rows("SELECT IssueSlipNo, Quantity FROM SaleItems ORDER BY IssueSlipNo"),
+              (QStringList{"5|2", "6|3"}));
+    EXPECT_EQ(rows("SELECT IssueSlipNo FROM IssueSlips WHERE DocumentIdentity = ?", {shared}),
+              QStringList{"5"});
+    EXPECT_EQ(count("IssueSlips"), 2);
+    EXPECT_EQ(rows("SELECT count(DISTINCT DocumentIdentity) FROM IssueSlips"), QStringList{"2"});
+    EXPECT_EQ(count("Payment"), 1);
+    EXPECT_TRUE(report->text().contains("slip 5 -> 6")) << report->text().toStdString();
+    EXPECT_TRUE(report->text().contains("(they stood in a file of an older program): found here by"
+                                        " what they say (party, day, lines and amounts), kept"
+                                        " once: Payment 1."))
+        << report->text().toStdString();
 
     const QStringList once = everything();
     const Loaded<MergeReport> again = merge();
