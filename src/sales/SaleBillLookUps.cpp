@@ -2,6 +2,7 @@
 
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
+#include "core/Clock.h"
 #include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/NumberSeries.h"
@@ -141,9 +142,9 @@ ActionResult SaleBillLookUps::newInvoice(SaleBill &bill, const QString &user)
     t.charges.reset();
     t.tendered.reset();
     t.change.reset();
-    bill.billTime = m_policy.formDateIsDate
-        ? Dates::toStored(QDate::currentDate())
-        : QTime::currentTime().toString(QStringLiteral("h:mm:ss AP"));
+    const QDateTime now = Clock::now();
+    bill.billTime = m_policy.formDateIsDate ? Dates::toStored(now.date())
+                                            : now.time().toString(QStringLiteral("h:mm:ss AP"));
     bill.user = user;
     if (bill.billType.isEmpty())
         return ActionResult::refused(QStringLiteral("Please Choose Bill Type First..."));

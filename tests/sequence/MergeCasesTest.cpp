@@ -2,6 +2,11 @@
 #include "StockFigures.h"
 
 #include "accounts/LedgerAccounts.h"
+#include "core/Clock.h"
+#include "core/DocumentKinds.h"
+#include "core/FileIdentity.h"
+#include "core/FileUpgrade.h"
+#include "core/Schema.h"
 #include "enquiries/StockCorrection.h"
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
@@ -255,17 +260,47 @@ void renameTheDoctor(Sequence &shop, const QString &name)
 // second (its time of day), a wholesale bill on its day.
 void billedAlikeAtBothCounters(Sequence &open, Sequence &other, const BillPolicy &policy)
 {
+    const Clock::SetForTests oneSecond(QDateTime(QDate::currentDate(), QTime(10, 15, 30)));
     const SaleBill here = sell(open, kDay, {{"TAB", "B1", "3"}}, 0, policy);
     const SaleBill there = sell(other, kDay, {{"TAB", "B1", "3"}}, 0, policy);
     ASSERT_EQ(here.issueSlip, there.issueSlip);
     ASSERT_EQ(here.billNo, there.billNo);
-    other.exec("UPDATE Sales SET FormDate = ? WHERE IssueSlipNo = ?",
-               {open.db().scalar("SELECT FormDate FROM Sales WHERE IssueSlipNo = ?",
-                                 {here.issueSlip}).value(),
-                there.issueSlip});
+    const QString stamped = QStringLiteral("SELECT FormDate FROM Sales WHERE IssueSlipNo = ?");
+    ASSERT_EQ(open.column(stamped, {here.issueSlip}), other.column(stamped, {there.issueSlip}));
+}
+
+// The shop's file as a program older still kept it (no identity of its own
+// nor of its documents), brought up to date as the program's open brings
+// it: each document then named by what its first row says.
+void olderShopUpgraded(Sequence &shop)
+{
+    for (const QString &table : DocumentKinds::identityTables()) {
+        shop.exec(QStringLiteral("DROP TRIGGER tr%1IdentityKept").arg(table));
+        shop.exec(QStringLiteral("UPDATE %1 SET DocumentIdentity = NULL").arg(Schema::quoteName(table)));
+    }
+    shop.exec("UPDATE settings SET FileIdentity = NULL");
+    ASSERT_EQ(FileUpgrade(shop.db()).runToEnd(), QString());
 }
 
 const MergeCase kIdentityCases[] = {
+    // Two shops of a program older still, each brought up to date, with a
+    // bill on one slip, party and day and a purchase of one number,
+    // supplier and day, each of other lines: the identities derived from
+    // what their first rows say are alike, and tell nothing. Two sales and
+    // two purchases.
+    {"TwoOlderShopsWithoutFileIdentities",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "TAB", "P500", "B7", 20);
+         buy(other, kDay, "TAB", "P500", "B8", 10);
+         sell(open, kDay, {{"TAB", "B7", "2"}});
+         sell(other, kDay, {{"TAB", "B8", "3"}});
+         for (Sequence *shop : {&open, &other})
+             olderShopUpgraded(*shop);
+         for (const char *table : {"IssueSlips", "PurchaseMaster"}) {
+             const QString named = QStringLiteral("SELECT DocumentIdentity FROM %1").arg(table);
+             ASSERT_EQ(open.column(named), other.column(named)) << table;
+         }
+     }},
     // A copy goes on apart: this counter resets for a new period (every bill
     // and purchase carried into the openings), the other bills once more:
     // only that bill comes in.
@@ -300,15 +335,30 @@ const MergeCase kIdentityCases[] = {
      [](Sequence &open, Sequence &other) {
          billedAlikeAtBothCounters(open, other, BillPolicy::wholesale());
      }},
-    // Another shop's purchase of the same number, supplier, day and lines,
-    // neither with the supplier's invoice number (an invoice both shops
-    // hold is the invoice rule's matter): two purchases.
+    // Another shop (a file of its own identity) buys alike in every field,
+    // its supplier's invoice number too, or one invoice was keyed in at
+    // both counters as two purchases: two purchases, the shared invoice
+    // named in the report, and each still saves.
     {"AnotherShopsPurchaseAlikeInEveryField",
      [](Sequence &open, Sequence &other) {
-         for (Sequence *shop : {&open, &other}) {
+         other.invoices = open.invoices;
+         for (Sequence *shop : {&open, &other})
              buy(*shop, kDay, "TAB", "P500", "B1", 40);
-             shop->exec("UPDATE Purchase SET InvNo = NULL");
-         }
+         const QString read = QStringLiteral("SELECT %1 FROM Purchase");
+         const QString columns = QStringLiteral("PID, InvNo, SName, PDate, NetAmount");
+         ASSERT_EQ(open.read(read.arg(columns)), other.read(read.arg(columns)));
+         ASSERT_FALSE(FileIdentity::of(open.db()).isEmpty());
+         ASSERT_NE(FileIdentity::of(open.db()), FileIdentity::of(other.db()));
+     },
+     {},
+     [](Sequence &open, const QString &report) {
+         EXPECT_TRUE(report.contains(QStringLiteral(
+             "Invoice INV1-1 of MEDI DISTRIBUTORS: the other file's purchase 1, here purchase 2,"
+             " beside purchase 1")))
+             << report.toStdString();
+         EXPECT_EQ(open.column("SELECT PID || ' ' || InvNo FROM Purchase ORDER BY PID"),
+                   (QStringList{"1 INV1-1", "2 INV1-1"}));
+         everyPurchaseSaves(open);
      }},
 };
 
