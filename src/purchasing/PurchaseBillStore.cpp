@@ -274,7 +274,10 @@ struct TypedPart
 // take the new ones in the same save, so each still names its purchase and
 // the supplier it was sent back to is the one the goods came from. Returns
 // of another purchase of the old supplier under an empty invoice stay: of
-// those, only the ones of a batch this purchase bought follow.
+// those, only the ones of a batch this purchase bought follow. So do those
+// of an invoice another purchase of the supplier holds too (two shops'
+// purchases a merge brought together, each on the invoice): the other
+// purchase's returns stay with it.
 bool carryReturns(Save &save, qint64 pid, const QString &supplier, const QString &invoice)
 {
     const Rows stored =
@@ -289,7 +292,9 @@ bool carryReturns(Save &save, qint64 pid, const QString &supplier, const QString
         return true;
     return save.exec(
         QStringLiteral("UPDATE Comp_Replacement SET Supplier = ?1, IssueSlipNo = ?2"
-                       " WHERE Supplier = ?3 AND IssueSlipNo = ?4 AND (?4 <> '' OR EXISTS"
+                       " WHERE Supplier = ?3 AND IssueSlipNo = ?4 AND ((?4 <> ''"
+                       " AND NOT EXISTS (SELECT 1 FROM Purchase O WHERE O.SName = ?3"
+                       " AND O.InvNo = ?4 AND O.PID <> ?5)) OR EXISTS"
                        " (SELECT 1 FROM PurchaseItems PI WHERE PI.PID = ?5"
                        " AND PI.ItemCode = Comp_Replacement.ItemCode"
                        " AND PI.BatchNo = Comp_Replacement.Batch))"),

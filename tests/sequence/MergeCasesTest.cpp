@@ -84,6 +84,21 @@ void everyPurchaseSaves(Sequence &shop)
     expectBooksBalance(shop.db());
 }
 
+// The purchase's supplier typed over and saved, as the purchase window
+// saves it.
+void supplierTypedOver(Sequence &shop, qint64 pid, const QString &supplier)
+{
+    shop.exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES (?, 'Sundry Creditors')",
+              {supplier});
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid);
+    ASSERT_TRUE(stored.ok() && stored->found);
+    PurchaseHeader header = stored->header;
+    header.supplier = supplier;
+    const ActionResult saved = store.save(header, stored->totals, QStringLiteral("clerk"));
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+}
+
 void PrintTo(const MergeCase &c, std::ostream *out)
 {
     *out << c.name;
@@ -210,12 +225,15 @@ const MergeCase kCases[] = {
      }},
     // The supplier numbered an invoice of each shop alike (or one invoice
     // was keyed in at both counters as two purchases): both stand, named in
-    // the report, and each still saves.
+    // the report, and each still saves. The other shop's return of its
+    // purchase names the shared invoice: this shop's purchase typed over
+    // to another supplier leaves it with the purchase of its goods.
     {"ASupplierInvoiceBothShopsHold",
      [](Sequence &open, Sequence &other) {
          other.invoices = open.invoices;
          buy(open, kDay, "TAB", "P500", "B1", 40);
          buy(other, kDay, "SYP", "C20", "S1", 12);
+         returnBought(other, kDay, "S1", 2);
      },
      {},
      [](Sequence &open, const QString &report) {
@@ -226,6 +244,15 @@ const MergeCase kCases[] = {
          EXPECT_EQ(open.column("SELECT PID || ' ' || InvNo FROM Purchase ORDER BY PID"),
                    (QStringList{"1 INV1-1", "2 INV1-1"}));
          everyPurchaseSaves(open);
+         const QString returned =
+             QStringLiteral("SELECT Supplier || ' ' || IssueSlipNo || ' ' || Batch"
+                            " FROM Comp_Replacement ORDER BY rowid");
+         ASSERT_EQ(open.column(returned), QStringList{"MEDI DISTRIBUTORS INV1-1 S1"});
+         supplierTypedOver(open, 1, QStringLiteral("ZEN PHARMA"));
+         EXPECT_EQ(open.column(returned), QStringList{"MEDI DISTRIBUTORS INV1-1 S1"});
+         EXPECT_EQ(open.column("SELECT PID || ' ' || SName FROM Purchase ORDER BY PID"),
+                   (QStringList{"1 ZEN PHARMA", "2 MEDI DISTRIBUTORS"}));
+         expectBooksBalance(open.db());
      }},
 };
 
