@@ -1,3 +1,4 @@
+#include "CounterDesk.h"
 #include "MergeThroughWindow.h"
 #include "StockFigures.h"
 
@@ -282,18 +283,49 @@ void renameTheDoctor(Sequence &shop, const QString &name)
     shop.doctor = name;
 }
 
-// The same bill at two counters working on copies of one file: the same
-// slip, bill number, party, day and lines; a retail bill stored in the same
-// second (its time of day), a wholesale bill on its day.
-void billedAlikeAtBothCounters(Sequence &open, Sequence &other, const BillPolicy &policy)
+// The same bill at two counters working on copies of one file, typed in
+// the bill window (`window`: the retail FrmSales, the wholesale FrmSalesH)
+// as the clerk types it: the party, 3 of PARACETAMOL 500 from batch B1,
+// saved; the same slip, bill number, party, day and lines, a retail bill
+// stored in the same second (its time of day, the clock set for both), a
+// wholesale bill on its day.
+void billedAlikeAtBothCounters(Sequence &open, Sequence &other, const char *window,
+                               const QString &party)
 {
     const Clock::SetForTests oneSecond(QDateTime(QDate::currentDate(), QTime(10, 15, 30)));
-    const SaleBill here = sell(open, kDay, {{"TAB", "B1", "3"}}, 0, policy);
-    const SaleBill there = sell(other, kDay, {{"TAB", "B1", "3"}}, 0, policy);
-    ASSERT_EQ(here.issueSlip, there.issueSlip);
-    ASSERT_EQ(here.billNo, there.billNo);
-    const QString stamped = QStringLiteral("SELECT FormDate FROM Sales WHERE IssueSlipNo = ?");
-    ASSERT_EQ(open.column(stamped, {here.issueSlip}), other.column(stamped, {there.issueSlip}));
+    QStringList slips;
+    for (Sequence *shop : {&open, &other}) {
+        SCOPED_TRACE(shop == &open ? "this counter" : "the other counter");
+        addCounterParties(*shop);
+        AppState &state = shop->state();
+        state.StatusBarUser = QStringLiteral("CLERK");
+        state.CurrentUser = QStringLiteral("clerk");
+        state.BusinessMode = QStringLiteral("RETAIL");
+        CounterDesk desk(*shop);
+        registerCounterWindows(state);
+        QWidget *bill = desk.open(QLatin1String(window));
+        ASSERT_TRUE(desk.press(bill, "CmdNewS"));
+        ASSERT_TRUE(desk.typeInto(bill, "CmbCustomer", party));
+        desk.key(Qt::Key_Tab);
+        ASSERT_TRUE(desk.pickListedRow(bill, "TxtDescription", "ItemListView", "PARA", "B1"));
+        ASSERT_TRUE(desk.typeInto(bill, "TxtQuantity", "3"));
+        ASSERT_TRUE(desk.press(bill, "CmdAdd"));
+        ASSERT_TRUE(desk.press(bill, "CmdPrint"));
+        const QStringList faults = desk.faults();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString() << "\ntold: "
+                                      << desk.told().join(" / ").toStdString();
+        slips << CounterDesk::shownText(bill, "TxtIssueSlip");
+    }
+    ASSERT_EQ(slips.size(), 2);
+    ASSERT_EQ(slips[0], slips[1]);
+    const QString stored = QStringLiteral(
+        "SELECT BillType || ' ' || BillNo || ' ' || FormDate || ' ' || NetAmount FROM Sales"
+        " WHERE IssueSlipNo = ?");
+    ASSERT_EQ(open.column(stored, {slips[0]}).size(), 1);
+    ASSERT_EQ(open.column(stored, {slips[0]}), other.column(stored, {slips[1]}));
+    if (QLatin1String(window) == QLatin1String("FrmSales"))
+        EXPECT_TRUE(open.column(stored, {slips[0]}).value(0).contains("10:15:30 AM"))
+            << open.column(stored, {slips[0]}).join(' ').toStdString();
 }
 
 // The shop's file as a program older still kept it (no identity of its own
@@ -355,12 +387,12 @@ const MergeCase kIdentityCases[] = {
     {"TwoRetailSalesAlikeAtTwoCounters",
      [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
      [](Sequence &open, Sequence &other) {
-         billedAlikeAtBothCounters(open, other, BillPolicy::retail());
+         billedAlikeAtBothCounters(open, other, "FrmSales", open.doctor);
      }},
     {"TwoWholesaleSalesAlikeAtTwoCounters",
      [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
      [](Sequence &open, Sequence &other) {
-         billedAlikeAtBothCounters(open, other, BillPolicy::wholesale());
+         billedAlikeAtBothCounters(open, other, "FrmSalesH", open.customer);
      }},
     // Another shop (a file of its own identity) buys alike in every field,
     // its supplier's invoice number too, or one invoice was keyed in at
