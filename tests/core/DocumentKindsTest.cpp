@@ -259,8 +259,12 @@ TEST(DocumentKinds, AnOlderFilesDocumentsAreNamedAlikeInEachOfItsCopies)
     EXPECT_EQ(QSet<QString>(named.begin(), named.end() - 1).size(), 4) << named.join(' ').toStdString();
     EXPECT_EQ(again.mid(0, 4), named.mid(0, 4));
     EXPECT_NE(again.last(), named.last());
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         EXPECT_NE(other.at(i), named.at(i));
+        // Neither file had an identity of its own: each name is derived
+        // from what the row says, and tells so by its form.
+        EXPECT_TRUE(identityFromContent(named.at(i))) << named.at(i).toStdString();
+    }
 }
 
 namespace {
