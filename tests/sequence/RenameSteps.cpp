@@ -1,6 +1,7 @@
 #include "Sequence.h"
 
 #include "accounts/LedgerAccounts.h"
+#include "masters/ItemStore.h"
 #include "statements/GoodsReport.h"
 #include "support/PartyReports.h"
 
@@ -86,9 +87,40 @@ bool partyRenamed(Sequence &s)
     return true;
 }
 
+// An item (not a finished product) moved to another category in the item
+// window: "2" added to its category or taken off. A category that already
+// holds its code refuses the move, which is no step taken.
+bool itemCategoryMoved(Sequence &s)
+{
+    const std::vector<Sequence::Item> held = s.itemsHeld();
+    if (held.empty())
+        return false;
+    const Sequence::Item &item = s.oneOf(held);
+    ItemStore store(s.db());
+    const Loaded<std::optional<ItemForm>> loaded = store.load(item.category, item.code);
+    EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
+    if (!loaded.ok() || !loaded->has_value())
+        return false;
+    ItemForm form = **loaded;
+    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+    form.category = form.category.endsWith(QLatin1Char('2')) ? form.category.chopped(1)
+                                                              : form.category + QLatin1Char('2');
+    if (!store.save(form, &picked, QDate(2027, 12, 1)).done)
+        return false;
+    EXPECT_EQ(s.column("SELECT Category FROM ItemInfo WHERE ItemCode = ? AND Category IN (?, ?)",
+                       {item.code, item.category, form.category}),
+              QStringList{form.category});
+    return true;
+}
+
 } // namespace
 
 void addRenameSteps(Steps &steps)
 {
     steps.push_back({"party renamed", 2, partyRenamed});
+}
+
+void addCategorySteps(Steps &steps)
+{
+    steps.push_back({"item category moved", 1, itemCategoryMoved});
 }

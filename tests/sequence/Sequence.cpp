@@ -132,3 +132,14 @@ void Sequence::copyOf(Sequence &shop)
     m_state.DbConnection = Database::open(path(), kDatabasePassword, &error);
     ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
 }
+
+std::vector<Sequence::Item> Sequence::itemsHeld()
+{
+    std::vector<Item> held;
+    for (const QVariantList &row : read("SELECT Category, ItemCode, Description, ItemUnit, Rate"
+                                        " FROM ItemInfo WHERE ifnull(Product, 0) = 0"
+                                        " ORDER BY rowid"))
+        held.push_back({row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
+                        row.value(3).toString(), row.value(4).toDouble()});
+    return held;
+}

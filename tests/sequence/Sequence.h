@@ -89,6 +89,9 @@ public:
         double mrp = 0;
     };
     static const std::vector<Item> &items();
+    // The items the file holds now (a category moved, say), bought and sold
+    // as they are: every item but the finished products.
+    std::vector<Item> itemsHeld();
 };
 
 struct Step
@@ -115,9 +118,17 @@ QList<quint32> seedsFrom(const char *variable, const QList<quint32> &fixed);
 // more than none, else `fixed`.
 int stepsFrom(const char *variable, int fixed);
 
+// A purchase of one to three lines of `items` from the shop's supplier, each
+// into an earlier batch of its item or a new one, saved.
+bool purchaseOf(Sequence &shop, const std::vector<Sequence::Item> &items);
+
 void addTradeSteps(Steps &steps);
 void addStockSteps(Steps &steps);
 void addMaintenanceSteps(Steps &steps);
+// A period reset and a Date Wise deletion of bills.
+void addResetSteps(Steps &steps);
 void addBooksSteps(Steps &steps);
 void addMergeSteps(Steps &steps);
 void addRenameSteps(Steps &steps);
+// An item moved to another category in the item window.
+void addCategorySteps(Steps &steps);

@@ -39,7 +39,9 @@ PurchaseLine purchaseLine(Sequence &s, const Sequence::Item &item, qint64 pid)
     return line;
 }
 
-bool purchase(Sequence &s)
+} // namespace
+
+bool purchaseOf(Sequence &s, const std::vector<Sequence::Item> &items)
 {
     PurchaseBillStore store(s.db());
     const qint64 pid = s.db().scalar("SELECT ifnull(max(PID), 0) + 1 FROM PurchaseMaster").toLongLong();
@@ -52,7 +54,7 @@ bool purchase(Sequence &s)
     header.billTaxType.clear();
     const int lines = 1 + s.below(3);
     for (int i = 0; i < lines; ++i) {
-        PurchaseLine line = purchaseLine(s, s.oneOf(Sequence::items()), pid);
+        PurchaseLine line = purchaseLine(s, s.oneOf(items), pid);
         const ActionResult added = store.addLine(header, line);
         EXPECT_TRUE(added.done) << added.message().toStdString();
         if (!added.done)
@@ -66,6 +68,13 @@ bool purchase(Sequence &s)
     const ActionResult saved = store.save(header, boxes, QStringLiteral("clerk"));
     EXPECT_TRUE(saved.done) << saved.message().toStdString();
     return saved.done;
+}
+
+namespace {
+
+bool purchase(Sequence &s)
+{
+    return purchaseOf(s, Sequence::items());
 }
 
 // A line of a stored purchase picked and deleted; the purchase's last line

@@ -1,0 +1,492 @@
+#include "ShopFigures.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "core/Startup.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
+#include "support/BooksCheck.h"
+#include "support/PartyReports.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+// A shop with two counters: the second works on a plain copy of the shop's
+// file, which the shop merges back now and then, handing out a fresh copy
+// of the merged file after each merge. Both add bills, purchases, returns
+// and vouchers; the shop also renames a party, moves an item to another
+// category, resets for a new period or deletes a few days' bills. After
+// every merge a model of the documents (by their identities: each file's,
+// less what the shop removed) and of every figure (the shop's as they stood,
+// and what the copy's new documents added, under the names and categories
+// the shop gave since) is compared with the file.
+
+namespace {
+
+// The documents a file holds by their identities, each table's apart, and
+// the identities it removed.
+struct Identities
+{
+    // identity table -> identity -> the rows holding it, each as its key
+    std::map<QString, std::map<QString, QStringList>> held;
+    std::set<QString> removed;
+
+    static Identities of(Sequence &shop)
+    {
+        Identities found;
+        for (const QString &table : DocumentKinds::identityTables()) {
+            const auto kind =
+                std::find_if(DocumentKinds::kinds().begin(), DocumentKinds::kinds().end(),
+                             [&table](const DocumentKinds::Kind &k) {
+                                 return k.identityTable() == table;
+                             });
+            const QString key = Schema::quoteName(kind->header().key);
+            auto &rows = found.held[table];
+            for (const QVariantList &row :
+                 shop.read(QStringLiteral("SELECT ifnull(%1, '(none)'), %2 FROM %3")
+                               .arg(Schema::documentIdentity(), key, Schema::quoteName(table))))
+                rows[row.value(0).toString()] << row.value(1).toString();
+        }
+        for (const QString &removed :
+             shop.column(QStringLiteral("SELECT %1 FROM %2")
+                             .arg(Schema::documentIdentity(), DocumentKinds::removedTable())))
+            found.removed.insert(removed);
+        return found;
+    }
+
+    bool holds(const QString &identity) const
+    {
+        for (const auto &[table, rows] : held) {
+            if (rows.count(identity))
+                return true;
+        }
+        return false;
+    }
+};
+
+// What the merge must leave: every document either file holds, once, but
+// those the shop removed; the shop's record of removed documents with the
+// copy's added, but for those the shop holds.
+Identities expectedAfterMerge(const Identities &shop, const Identities &copy)
+{
+    Identities expected;
+    for (const auto &[table, rows] : shop.held) {
+        auto &wanted = expected.held[table];
+        for (const auto &[identity, keys] : rows)
+            wanted[identity] = {keys.value(0)};
+    }
+    for (const auto &[table, rows] : copy.held) {
+        for (const auto &[identity, keys] : rows) {
+            if (!shop.removed.count(identity) && !expected.held[table].count(identity))
+                expected.held[table][identity] = {QStringLiteral("%1 of the copy").arg(keys.value(0))};
+        }
+    }
+    expected.removed = shop.removed;
+    for (const QString &identity : copy.removed) {
+        if (!shop.holds(identity))
+            expected.removed.insert(identity);
+    }
+    return expected;
+}
+
+QStringList identityFaults(const Identities &expected, const Identities &found)
+{
+    QStringList faults;
+    for (const auto &[table, rows] : found.held) {
+        const auto &wanted = expected.held.at(table);
+        for (const auto &[identity, keys] : rows) {
+            if (identity == QLatin1String("(none)"))
+                faults << QStringLiteral("%1: rows of keys %2 have no identity")
+                              .arg(table, keys.join(QLatin1Char(',')));
+            else if (!wanted.count(identity))
+                faults << QStringLiteral("%1: document %2 (key %3) is neither file's, or was"
+                                         " removed here")
+                              .arg(table, identity, keys.join(QLatin1Char(',')));
+            else if (keys.size() > 1)
+                faults << QStringLiteral("%1: document %2 is there %3 times (keys %4)")
+                              .arg(table, identity)
+                              .arg(keys.size())
+                              .arg(keys.join(QLatin1Char(',')));
+        }
+        for (const auto &[identity, keys] : wanted) {
+            if (!rows.count(identity))
+                faults << QStringLiteral("%1: document %2 (key %3) is missing")
+                              .arg(table, identity, keys.value(0));
+        }
+    }
+    for (const QString &identity : expected.removed) {
+        if (!found.removed.count(identity))
+            faults << QStringLiteral("Removed document %1 is no longer recorded as removed")
+                          .arg(identity);
+    }
+    for (const QString &identity : found.removed) {
+        if (!expected.removed.count(identity))
+            faults << QStringLiteral("Document %1 is recorded as removed by the merge")
+                          .arg(identity);
+    }
+    return faults;
+}
+
+// Every figure the shop's reports show (ShopFigures), each batch's stock
+// and each item's stock as ItemInfo keeps it.
+std::map<QString, double> figuresOf(Sequence &shop)
+{
+    std::map<QString, double> figures = ShopFigures::of(shop).figures;
+    for (const QVariantList &row :
+         shop.read("SELECT ItemCode, BatchNo, total(Quantity) FROM LocationItem l WHERE "
+                   + GodownRows::isBatchRow(QStringLiteral("l")) + " GROUP BY ItemCode, BatchNo"))
+        figures[QStringLiteral("batch / %1/%2").arg(row.value(0).toString(), row.value(1).toString())] =
+            row.value(2).toDouble();
+    for (const QVariantList &row : shop.read("SELECT Category, ItemCode, Quantity FROM ItemInfo"))
+        figures[QStringLiteral("item stock / %1/%2").arg(row.value(0).toString(),
+                                                         row.value(1).toString())] =
+            row.value(2).toDouble();
+    return figures;
+}
+
+// The names the copy was handed out with, and what the shop calls each now.
+struct Names
+{
+    std::map<QString, QString> parties;    // a party's name
+    std::map<QString, QString> items;      // "category/code"
+};
+
+QString itemKey(const Sequence::Item &item)
+{
+    return item.category + QLatin1Char('/') + item.code;
+}
+
+// A figure of the copy under the name the shop gives its subject now.
+QString renamed(const QString &figure, const Names &names)
+{
+    const qsizetype cut = figure.indexOf(QLatin1String(" / "));
+    const QString report = figure.left(cut);
+    const QString subject = figure.mid(cut + 3);
+    const auto &map = report.startsWith(QLatin1String("stock ")) || report == QLatin1String("item stock")
+        ? names.items
+        : names.parties;
+    const auto found = map.find(subject);
+    return found == map.end() ? figure : report + QLatin1String(" / ") + found->second;
+}
+
+QStringList figureFaults(const std::map<QString, double> &expected,
+                         const std::map<QString, double> &found)
+{
+    const auto paise = [](double figure) { return std::llround(figure * 100); };
+    QStringList faults;
+    for (const auto &[name, figure] : expected) {
+        const auto shown = found.find(name);
+        if (shown == found.end())
+            faults << QStringLiteral("%1: expected %2, not shown").arg(name).arg(figure, 0, 'f', 2);
+        else if (paise(shown->second) != paise(figure))
+            faults << QStringLiteral("%1: expected %2, the file reads %3")
+                          .arg(name)
+                          .arg(figure, 0, 'f', 2)
+                          .arg(shown->second, 0, 'f', 2);
+    }
+    for (const auto &[name, figure] : found) {
+        if (!expected.count(name))
+            faults << QStringLiteral("%1: %2 shown, none expected").arg(name).arg(figure, 0, 'f', 2);
+    }
+    return faults;
+}
+
+// Each item's register closing against the batches of its category.
+QStringList batchFaults(Sequence &shop, const std::map<QString, double> &figures)
+{
+    QStringList faults;
+    for (const QVariantList &row :
+         shop.read("SELECT Category, ItemCode, " + BatchCategory::stockOf(QStringLiteral("i"))
+                   + " FROM ItemInfo i WHERE ifnull(Product, 0) = 0")) {
+        const QString item = row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
+        const auto closing = figures.find(QStringLiteral("stock closing / ") + item);
+        const double register_ = closing == figures.end() ? 0 : closing->second;
+        if (std::abs(register_ - row.value(2).toDouble()) > 0.0001)
+            faults << QStringLiteral("Stock of %1: the register closes at %2, its batches hold %3")
+                          .arg(item)
+                          .arg(register_)
+                          .arg(row.value(2).toDouble());
+    }
+    return faults;
+}
+
+// Everything a shop's file must show at any time: the books, each ledger
+// against its postings, each party report, each stock register (of
+// `figures`, as figuresOf reads them) against its batches.
+QStringList shopFaults(Sequence &shop, const std::map<QString, double> &figures)
+{
+    return booksFaults(shop.db()) + registerFaults(shop) + batchFaults(shop, figures)
+        + postingFaults(shop) + partyReportFaults(shop.db(), partiesOf(shop.db()));
+}
+
+Steps stepsNamed(const Steps &from, const QStringList &names)
+{
+    Steps chosen;
+    for (const Step &step : from) {
+        if (names.contains(step.name))
+            chosen.push_back(step);
+    }
+    return chosen;
+}
+
+const QStringList kNewDocuments{"purchase",     "purchase return", "retail bill",
+                                "estimate",     "wholesale bill",  "sale return",
+                                "payment",      "receipt",         "other voucher"};
+
+// A purchase of the items the file holds, whatever category they stand in.
+bool purchaseHeld(Sequence &s)
+{
+    return purchaseOf(s, s.itemsHeld());
+}
+
+struct Counters
+{
+    Steps shop;
+    Steps copy;
+};
+
+// The steps each counter takes, but those `leftOut` names. The copy only
+// adds documents of its own (a return of a bill or purchase both hold among
+// them): a change it made to a document the shop holds too would not come
+// in, by design, as the shop's is the document a merge keeps.
+Counters countersSteps(const QStringList &leftOut)
+{
+    Steps every;
+    addTradeSteps(every);
+    addMergeSteps(every);
+    for (Step &step : every) {
+        if (step.name == QLatin1String("purchase"))
+            step.run = purchaseHeld;
+    }
+    Counters counters;
+    counters.copy = stepsNamed(every, kNewDocuments);
+    counters.shop = stepsNamed(every, kNewDocuments
+                                          + QStringList{"purchase line removed",
+                                                        "line added to a stored bill",
+                                                        "line removed from a bill",
+                                                        "bill deleted"});
+    addRenameSteps(counters.shop);
+    addCategorySteps(counters.shop);
+    addResetSteps(counters.shop);
+    for (Steps *steps : {&counters.shop, &counters.copy}) {
+        steps->erase(std::remove_if(steps->begin(), steps->end(),
+                                    [&leftOut](const Step &step) {
+                                        return leftOut.contains(step.name);
+                                    }),
+                     steps->end());
+    }
+    return counters;
+}
+
+class TwoCounters
+{
+public:
+    TwoCounters(quint32 seed, std::map<QString, int> &taken)
+        : m_seed(seed), m_shop(seed), m_copy(seed + 1), m_taken(taken)
+    {
+        addBank(m_shop);
+    }
+
+    // `count` steps drawn on either counter, the copy merged back every
+    // `merging` of them and at the end: the faults found, the run stopped at
+    // the first step or merge that shows any.
+    QStringList run(const Counters &steps, int opening, int count, int merging)
+    {
+        for (int i = 0; i < opening; ++i) {
+            if (!take(m_shop, steps.shop, QStringLiteral("shop, opening step %1").arg(i)))
+                return m_faults;
+        }
+        handOut();
+        for (int i = 0; i < count; ++i) {
+            const bool onShop = m_shop.chance(50);
+            if (!take(onShop ? m_shop : m_copy, onShop ? steps.shop : steps.copy,
+                      QStringLiteral("%1, step %2").arg(onShop ? "shop" : "copy").arg(i)))
+                return m_faults;
+            if (i % merging == merging - 1 || i == count - 1) {
+                if (!merge(i))
+                    return m_faults;
+                handOut();
+            }
+        }
+        return m_faults;
+    }
+
+private:
+    bool take(Sequence &side, const Steps &steps, const QString &where)
+    {
+        const Step &step = drawStep(side, steps);
+        const QString named = QStringLiteral("seed %1, %2: %3").arg(m_seed).arg(where, step.name);
+        SCOPED_TRACE(named.toStdString());
+        const bool done = step.run(side);
+        if (done)
+            ++m_taken[step.name];
+        m_round << QStringLiteral("%1%2").arg(where, done ? QStringLiteral(": ") + step.name
+                                                          : QStringLiteral(": (%1 not taken)")
+                                                                .arg(step.name));
+        if (++m_steps % 6 == 0)
+            m_shop.day = m_shop.day.addDays(1);
+        m_copy.day = m_shop.day;
+        // The registers and reports are read at each merge.
+        const QStringList faults =
+            booksFaults(side.db()) + (step.frees ? backUpFaults(side) : QStringList());
+        for (const QString &fault : faults)
+            m_faults << named + QStringLiteral(": ") + fault;
+        return faults.isEmpty() && !::testing::Test::HasFailure();
+    }
+
+    // The shop's file as it stands becomes the copy, its names those the
+    // copy works under.
+    void handOut()
+    {
+        m_copy.copyOf(m_shop);
+        m_copy.doctor = m_shop.doctor;
+        m_copy.customer = m_shop.customer;
+        m_copy.supplier = m_shop.supplier;
+        m_copy.day = m_shop.day;
+        // The copy shows what the shop showed as it was merged.
+        m_handed = m_merged ? *m_merged : figuresOf(m_copy);
+        m_parties = {m_shop.doctor, m_shop.customer, m_shop.supplier};
+        m_items = m_shop.itemsHeld();
+        m_round.clear();
+    }
+
+    // What the shop calls now each party and item the copy was handed out
+    // with: the items stay in their rows whatever category they move to.
+    Names names()
+    {
+        Names names;
+        const QStringList now{m_shop.doctor, m_shop.customer, m_shop.supplier};
+        for (int i = 0; i < now.size(); ++i)
+            names.parties[m_parties.at(i)] = now.at(i);
+        const std::vector<Sequence::Item> items = m_shop.itemsHeld();
+        for (size_t i = 0; i < items.size() && i < m_items.size(); ++i)
+            names.items[itemKey(m_items[i])] = itemKey(items[i]);
+        return names;
+    }
+
+    bool merge(int step)
+    {
+        const QString named = QStringLiteral("seed %1, merge %2 after step %3")
+                                  .arg(m_seed)
+                                  .arg(++m_merges)
+                                  .arg(step);
+        SCOPED_TRACE(named.toStdString());
+        std::map<QString, double> expected = figuresOf(m_shop);
+        const Names now = names();
+        // A figure the copy shows that it did not when handed out (a batch
+        // it bought) is expected even where it came to nothing.
+        for (const auto &[figure, value] : figuresOf(m_copy)) {
+            const auto handed = m_handed.find(figure);
+            const double added = value - (handed == m_handed.end() ? 0 : handed->second);
+            if (handed == m_handed.end() || std::abs(added) > 0.0000001)
+                expected[renamed(figure, now)] += added;
+        }
+        const Identities identities =
+            expectedAfterMerge(Identities::of(m_shop), Identities::of(m_copy));
+
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Counter2.mdb"));
+        std::optional<QString> report;
+        QStringList faults;
+        if (writeMergeFile(m_copy, file))
+            report = mergeInto(file, faults);
+        if (report) {
+            const std::map<QString, double> after = figuresOf(m_shop);
+            faults << figureFaults(expected, after)
+                   << identityFaults(identities, Identities::of(m_shop))
+                   << shopFaults(m_shop, after);
+            if (faults.isEmpty()) {
+                // The same file merged again brings nothing in.
+                const std::optional<QString> again = mergeInto(file, faults);
+                if (again && addedIn(*again) != 0)
+                    faults << QStringLiteral("Merged again, it adds rows:\n") + *again;
+                faults << figureFaults(after, figuresOf(m_shop))
+                       << identityFaults(identities, Identities::of(m_shop));
+            }
+            m_merged = after;
+        }
+        for (const QString &fault : std::as_const(faults))
+            m_faults << named + QStringLiteral(": ") + fault;
+        if (!faults.isEmpty()) {
+            m_faults << named + QStringLiteral(": the steps since the copy was handed out:\n  ")
+                    + m_round.join(QStringLiteral("\n  "));
+            if (report)
+                m_faults << named + QStringLiteral(": the merge's report:\n") + *report;
+        }
+        return faults.isEmpty() && !::testing::Test::HasFailure();
+    }
+
+    // The merge's report, or none with its message among `faults`.
+    std::optional<QString> mergeInto(const QString &file, QStringList &faults)
+    {
+        QString error;
+        auto other = Database::openReadOnly(file, kMergePassword, &error);
+        if (!other) {
+            faults << QStringLiteral("The copy does not open: ") + error;
+            return std::nullopt;
+        }
+        const Loaded<MergeReport> merged = DatabaseMerge::run(m_shop.db(), *other, {});
+        if (!merged.ok()) {
+            faults << QStringLiteral("The merge failed: ") + merged.message();
+            return std::nullopt;
+        }
+        return merged->text();
+    }
+
+    quint32 m_seed;
+    Sequence m_shop;
+    Sequence m_copy;
+    std::map<QString, int> &m_taken;
+    QStringList m_faults;
+    int m_steps = 0;
+    int m_merges = 0;
+    std::map<QString, double> m_handed;
+    std::optional<std::map<QString, double>> m_merged;
+    QStringList m_parties;
+    std::vector<Sequence::Item> m_items;
+    // The steps since the copy was handed out, for a fault's report.
+    QStringList m_round;
+};
+
+// The steps a run leaves out: TESSELIN_TWO_COUNTERS_LEAVE_OUT names them,
+// comma-separated (set empty, none). Else those a merge does not yet follow:
+// a party's rename and an item's category move (what the copy brings in
+// under the old name or category is not given the new one, issue 100), and
+// the shop's period reset and Date Wise deletion (a second carry into an
+// opening row the copy holds brings the copy's row in again as new stock,
+// and a return the copy made of a bill deleted here is passed over).
+QStringList leftOutSteps()
+{
+    const char *variable = "TESSELIN_TWO_COUNTERS_LEAVE_OUT";
+    if (qEnvironmentVariableIsSet(variable))
+        return qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return {QStringLiteral("party renamed"), QStringLiteral("item category moved"),
+            QStringLiteral("bills deleted date wise"), QStringLiteral("period reset")};
+}
+
+// Seeded runs of the two counters, each merge compared with the model of
+// its documents and figures; every step of both counters taken somewhere.
+// TESSELIN_TWO_COUNTERS_SEEDS runs other seeds ("1-20"),
+// TESSELIN_TWO_COUNTERS_STEPS more steps (a merge every 24), each seed
+// stopping at the first step or merge that shows a fault.
+TEST(TwoCountersSequenceTest, EachMergeOfTheCopyKeepsEveryDocumentOnceAndEveryFigure)
+{
+    const QStringList leftOut = leftOutSteps();
+    const Counters steps = countersSteps(leftOut);
+    std::map<QString, int> taken;
+    QStringList faults;
+    for (const quint32 seed : seedsFrom("TESSELIN_TWO_COUNTERS_SEEDS", {101, 102, 103})) {
+        TwoCounters counters(seed, taken);
+        faults << counters.run(steps, 20, stepsFrom("TESSELIN_TWO_COUNTERS_STEPS", 72), 24);
+    }
+    ASSERT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    for (const Steps *side : {&steps.shop, &steps.copy}) {
+        for (const Step &step : *side)
+            EXPECT_GT(taken[step.name], 0) << step.name.toStdString() << " was never taken";
+    }
+}
+
+} // namespace
