@@ -2,6 +2,8 @@
 #include "StockFigures.h"
 
 #include "accounts/LedgerAccounts.h"
+#include "core/References.h"
+#include "masters/ItemStore.h"
 #include "enquiries/StockCorrection.h"
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
@@ -61,6 +63,9 @@ struct MergeCase
     std::function<void(Sequence &open, Sequence &other)> apart = {};
     // What else the merged shop shows, given the merge's report.
     std::function<void(Sequence &open, const QString &report)> merged = {};
+    // What the open shop renamed that the other still names as it was: the
+    // other's figures are read under the new names.
+    ShopFigures::Renamed renamedHere = {};
 };
 
 // Each stored purchase saved again as the purchase window saves it, as it
@@ -250,6 +255,60 @@ void renameTheDoctor(Sequence &shop, const QString &name)
     shop.doctor = name;
 }
 
+// An item moved into another category in the item window: picked, its
+// category typed over, saved.
+void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+{
+    ItemStore items(shop.db());
+    const Loaded<std::optional<ItemForm>> loaded = items.load(from, code);
+    ASSERT_TRUE(loaded.ok() && loaded->has_value());
+    ItemForm form = **loaded;
+    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+    form.category = to;
+    const ItemSaveResult moved = items.save(form, &picked, QDate(2027, 6, 1));
+    ASSERT_TRUE(moved.done) << moved.message().toStdString();
+}
+
+// How many rows of the shop still name `old`: the account's own, its
+// address book entry and every column that names an account.
+qint64 rowsNaming(Sequence &shop, const QString &old)
+{
+    QStringList counts{QStringLiteral("(SELECT count(*) FROM LedgerGroup WHERE Name = ?1)"),
+                       QStringLiteral("(SELECT count(*) FROM AddressBook WHERE companyname = ?1)")};
+    for (const References::Place &place : References().places(Schema::Ref::Account))
+        counts << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?1)")
+                      .arg(Schema::quoteName(place.table), Schema::quoteName(place.column));
+    return shop.db().scalar("SELECT " + counts.join(" + "), {old}).toLongLong();
+}
+
+// What the old name and category of the renaming cases stand for here.
+// (Sequence::kDoctor may not be made yet as this file's constants are.)
+const ShopFigures::Renamed kDoctorRenamed{{QStringLiteral("DR SHARMA"), QStringLiteral("DR RAMAN")}};
+const ShopFigures::Renamed kTabletsMoved{{QStringLiteral("TAB/P500"), QStringLiteral("CAP/P500")},
+                                         {QStringLiteral("P500/TAB at Works"),
+                                          QStringLiteral("P500/CAP at Works")}};
+
+// Nothing stands under the doctor's old name.
+void nothingUnderTheOldName(Sequence &open, const QString &)
+{
+    EXPECT_EQ(rowsNaming(open, Sequence::kDoctor), 0);
+    EXPECT_EQ(open.column("SELECT count(*) FROM Customers WHERE cname = ?", {Sequence::kDoctor}),
+              QStringList{"0"});
+}
+
+// Nothing stands under the tablets' old category: no item, line or
+// godown row.
+void nothingInTheOldCategory(Sequence &open, const QString &)
+{
+    EXPECT_EQ(open.column("SELECT (SELECT count(*) FROM ItemInfo WHERE Category = 'TAB'"
+                          " AND ItemCode = 'P500') + (SELECT count(*) FROM PurchaseItems"
+                          " WHERE Category = 'TAB' AND ItemCode = 'P500')"
+                          " + (SELECT count(*) FROM SaleItems WHERE Category = 'TAB'"
+                          " AND ItemCode = 'P500') + (SELECT count(*) FROM LocationItem"
+                          " WHERE ItemCode = 'P500' AND BatchNo = 'TAB')"),
+              QStringList{"0"});
+}
+
 // The same bill at two counters working on copies of one file: the same
 // slip, bill number, party, day and lines; a retail bill stored in the same
 // second (its time of day), a wholesale bill on its day.
@@ -280,14 +339,76 @@ const MergeCase kIdentityCases[] = {
          resetForANewPeriod(open);
          sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}});
      }},
-    // An unchanged copy merged back after the doctor was renamed here:
-    // nothing comes in.
+    // An unchanged copy merged back after the doctor (with his client
+    // ledger's opening) was renamed here: nothing comes in, nothing under
+    // his old name.
     {"AnUnchangedCopyMergedBackAfterARename",
+     [](Sequence &open, Sequence &) {
+         open.exec("INSERT INTO Customers (cname, openingBal) VALUES (?, 250)", {open.doctor});
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &) { renameTheDoctor(open, QStringLiteral("DR RAMAN")); },
+     nothingUnderTheOldName, kDoctorRenamed},
+    // The doctor renamed here, and renamed back and again (a chain that
+    // comes round to a name it had); the other counter bills him under
+    // the name it knows, and takes his receipt: both come in under his
+    // name here.
+    {"ANewBillUnderTheOldNameMergedAfterARename",
      [](Sequence &open, Sequence &) {
          buy(open, kDay, "TAB", "P500", "B1", 40);
          sell(open, kDay, {{"TAB", "B1", "5"}});
      },
-     [](Sequence &open, Sequence &) { renameTheDoctor(open, QStringLiteral("DR RAMAN")); }},
+     [](Sequence &open, Sequence &other) {
+         renameTheDoctor(open, QStringLiteral("DR R"));
+         renameTheDoctor(open, Sequence::kDoctor);
+         renameTheDoctor(open, QStringLiteral("DR RAMAN"));
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}}, 20);
+         voucher(other, kDay.addDays(1), VoucherPolicy::receipt(), other.doctor, Sequence::kCash,
+                 25);
+     },
+     [](Sequence &open, const QString &report) {
+         nothingUnderTheOldName(open, report);
+         EXPECT_EQ(open.column("SELECT DISTINCT Party FROM Sales"), QStringList{"DR RAMAN"});
+     },
+     kDoctorRenamed},
+    // An unchanged copy merged back after the tablets were moved from TAB
+    // to CAP here (with their godown row at the works): nothing comes in.
+    {"AnUnchangedCopyMergedBackAfterACategoryChange",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &) { moveToCategory(open, "P500", "TAB", "CAP"); },
+     nothingInTheOldCategory, kTabletsMoved},
+    // The tablets moved to CAP here; the other counter, still holding them
+    // under TAB, buys more into their batch and a new one, and sells: all
+    // of it comes into CAP, whose register adds up.
+    {"ABatchOfTheOldCategoryMergedAfterACategoryChange",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &other) {
+         moveToCategory(open, "P500", "TAB", "CAP");
+         sell(open, kDay.addDays(1), {{"CAP", "B1", "2"}});
+         buy(other, kDay.addDays(1), "TAB", "P500", "B1", 8);
+         buy(other, kDay.addDays(1), "TAB", "P500", "B9", 6);
+         sell(other, kDay.addDays(1), {{"TAB", "B9", "1"}});
+     },
+     nothingInTheOldCategory, kTabletsMoved},
+    // Another shop still holds the tablets under TAB, where this one moved
+    // them to CAP: its batch of the same number comes into CAP rather than
+    // refusing the merge.
+    {"AnotherShopHoldingTheOldCategoryMergedAfterACategoryChange",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         moveToCategory(open, "P500", "TAB", "CAP");
+         buy(other, kDay, "TAB", "P500", "B1", 8);
+         sell(other, kDay, {{"TAB", "B1", "2"}});
+     },
+     {},
+     nothingInTheOldCategory, kTabletsMoved},
     // Both counters bill the same goods to the same party on the same slip
     // and number: two sales, the other's under new numbers.
     {"TwoRetailSalesAlikeAtTwoCounters",
@@ -356,7 +477,8 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(postingFaults(*shop), QStringList());
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports);
+    const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports,
+                                             GetParam().renamedHere);
     if (GetParam().merged)
         GetParam().merged(open, report);
 }
