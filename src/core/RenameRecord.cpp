@@ -150,12 +150,7 @@ Loaded<QSet<QString>> Names::identities(Database &db)
 
 Loaded<Names> Names::read(Database &db, const QSet<QString> &known)
 {
-    const Loaded<bool> kept = keepsRecord(db);
-    if (!kept.ok())
-        return kept.failure<Names>();
     Names names;
-    if (!*kept)
-        return names;
     const Rows rows = db.select(QStringLiteral("SELECT RenameIdentity, Kind, OldCategory, OldName,"
                                                " NewCategory, NewName, CodesToo FROM %1"
                                                " ORDER BY rowid")

@@ -43,8 +43,9 @@ bool addItem(Save &save, const References::Item &from, const References::Item &t
 class Names
 {
 public:
-    // The record of `db`, less the renames whose identity `known` holds
-    // (those a file copied after them already shows).
+    // The record of `db` (which keeps it: statements() made it), less the
+    // renames whose identity `known` holds (those a file copied after them
+    // already shows).
     static Loaded<Names> read(Database &db, const QSet<QString> &known = {});
     // The identities of the renames `db` records; none where it keeps no
     // record (a file of an older program).

@@ -165,6 +165,11 @@ bool MergeRenames::rename(const RenameRecord::Names &names, const QSet<QString> 
 bool DatabaseMerge::Planner::beginRenames()
 {
     const QString what = QStringLiteral("the names renamed here");
+    // A file not yet brought up to date gains the record first.
+    for (const QString &statement : RenameRecord::statements()) {
+        if (!merge.m_save->exec(statement))
+            return failed(what, merge.m_save->error());
+    }
     const Loaded<QSet<QString>> theirs = RenameRecord::Names::identities(merge.m_other);
     if (!theirs.ok())
         return failed(what, theirs.message());

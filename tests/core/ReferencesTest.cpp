@@ -375,9 +375,9 @@ TEST(RenameRecord, ReadsEachNameThroughEveryLaterRename)
     EXPECT_EQ(afterTheFirst->name(Ref::Account, "Raman"), "Raman Bros");
 
     ASSERT_TRUE(db->exec("DROP TABLE Renames"));
-    const Loaded<RenameRecord::Names> none = RenameRecord::Names::read(*db);
+    const Loaded<QSet<QString>> none = RenameRecord::Names::identities(*db);
     ASSERT_TRUE(none.ok());
-    EXPECT_TRUE(none->empty());
+    EXPECT_TRUE(none->isEmpty());
     EXPECT_EQ(FileUpgrade(*db).runToEnd(), QString());
     renamed(*db, Ref::Account, "Ram", "Raman");
     EXPECT_EQ(RenameRecord::Names::read(*db)->name(Ref::Account, "Ram"), "Raman");
