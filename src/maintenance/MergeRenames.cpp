@@ -177,5 +177,8 @@ bool DatabaseMerge::Planner::beginRenames()
     if (!mine.ok())
         return failed(what, mine.message());
     plan.renames = *mine;
+    // A godown row written under a godown's name here is one all the same.
+    for (const QString &godown : QSet<QString>(plan.godowns))
+        plan.godowns.insert(plan.renames.name(Schema::Ref::Godown, godown).trimmed().toCaseFolded());
     return true;
 }

@@ -4,6 +4,7 @@
 #include "accounts/LedgerAccounts.h"
 #include "core/References.h"
 #include "masters/ItemStore.h"
+#include "masters/LocationStore.h"
 #include "enquiries/StockCorrection.h"
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
@@ -269,6 +270,20 @@ void moveToCategory(Sequence &shop, const QString &code, const QString &from, co
     ASSERT_TRUE(moved.done) << moved.message().toStdString();
 }
 
+// The works renamed in the godown window.
+void renameTheWorks(Sequence &shop, const QString &name)
+{
+    LocationStore godowns(shop.db(), QStringLiteral("WHOLESALE"));
+    const Loaded<std::optional<LocationStore::Entry>> found = godowns.find(Sequence::kWorks);
+    ASSERT_TRUE(found.ok() && found->has_value());
+    LocationStore::Entry works = **found;
+    works.name = name;
+    works.address = QStringLiteral("Ring Road");
+    works.contactNo = QStringLiteral("2345");
+    const ActionResult renamed = godowns.update(Sequence::kWorks, works);
+    ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+}
+
 // How many rows of the shop still name `old`: the account's own, its
 // address book entry and every column that names an account.
 qint64 rowsNaming(Sequence &shop, const QString &old)
@@ -287,6 +302,11 @@ const ShopFigures::Renamed kDoctorRenamed{{QStringLiteral("DR SHARMA"), QStringL
 const ShopFigures::Renamed kTabletsMoved{{QStringLiteral("TAB/P500"), QStringLiteral("CAP/P500")},
                                          {QStringLiteral("P500/TAB at Works"),
                                           QStringLiteral("P500/CAP at Works")}};
+
+const ShopFigures::Renamed kWorksRenamed{
+    {QStringLiteral("P500/TAB at Works"), QStringLiteral("P500/TAB at Factory")},
+    {QStringLiteral("C20/SYP at Works"), QStringLiteral("C20/SYP at Factory")},
+    {QStringLiteral("F1/OWN at Works"), QStringLiteral("F1/OWN at Factory")}};
 
 // Nothing stands under the doctor's old name.
 void nothingUnderTheOldName(Sequence &open, const QString &)
@@ -397,6 +417,27 @@ const MergeCase kIdentityCases[] = {
          sell(other, kDay.addDays(1), {{"TAB", "B9", "1"}});
      },
      nothingInTheOldCategory, kTabletsMoved},
+    // The works renamed here; the other counter makes the balm there under
+    // its old name: the voucher and what it moved come to the works as
+    // named here.
+    {"AProductionAtARenamedGodownMergedBack",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 100);
+         buy(open, kDay, "SYP", "C20", "S1", 50);
+         produce(open, 1, 5);
+     },
+     [](Sequence &open, Sequence &other) {
+         renameTheWorks(open, QStringLiteral("Factory"));
+         produce(other, 2, 4);
+     },
+     [](Sequence &open, const QString &) {
+         EXPECT_EQ(open.column("SELECT (SELECT count(*) FROM Location WHERE Location = 'Works')"
+                               " + (SELECT count(*) FROM LocationItem WHERE Location = 'Works')"
+                               " + (SELECT count(*) FROM ProductionDetails"
+                               " WHERE Location = 'Works')"),
+                   QStringList{"0"});
+     },
+     kWorksRenamed},
     // Another shop still holds the tablets under TAB, where this one moved
     // them to CAP: its batch of the same number comes into CAP rather than
     // refusing the merge.
