@@ -241,18 +241,24 @@ void resetForANewPeriod(Sequence &shop)
     EXPECT_TRUE(reset.done) << reset.message().toStdString();
 }
 
-// The shop's doctor renamed in the ledger window.
-void renameTheDoctor(Sequence &shop, const QString &name)
+// An account renamed in the ledger window.
+void renameAccount(Sequence &shop, const QString &from, const QString &to)
 {
     LedgerAccounts accounts(shop.db());
-    const Loaded<std::optional<LedgerAccount>> found = accounts.find(shop.doctor);
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(from);
     ASSERT_TRUE(found.ok() && found->has_value());
     LedgerAccount account = **found;
     account.city = QStringLiteral("Pune");
     account.address = QStringLiteral("Main Road");
-    account.name = name;
-    const ActionResult renamed = accounts.change(shop.doctor, account);
+    account.name = to;
+    const ActionResult renamed = accounts.change(from, account);
     ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+}
+
+// The shop's doctor renamed in the ledger window.
+void renameTheDoctor(Sequence &shop, const QString &name)
+{
+    renameAccount(shop, shop.doctor, name);
     shop.doctor = name;
 }
 
@@ -417,6 +423,25 @@ const MergeCase kIdentityCases[] = {
          sell(other, kDay.addDays(1), {{"TAB", "B9", "1"}});
      },
      nothingInTheOldCategory, kTabletsMoved},
+    // The cash account renamed here; the other counter takes a retail
+    // bill's payment into it under its old name, and makes a wholesale
+    // bill, whose "Cash" is a word, not the account: the retail bill's
+    // payment comes into the account as named here, the wholesale bill
+    // keeps its word.
+    {"ABillPaidIntoARenamedAccountMergedBack",
+     [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
+     [](Sequence &open, Sequence &other) {
+         renameAccount(open, Sequence::kCash, QStringLiteral("Cash Box"));
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}}, 20);
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "2"}}, 10, BillPolicy::wholesale());
+     },
+     [](Sequence &open, const QString &) {
+         EXPECT_EQ(open.column("SELECT BillType || ' ' || \"Transaction\" FROM Sales"
+                               " ORDER BY IssueSlipNo"),
+                   (QStringList{"RETAIL Cash Box", "TAX Cash"}));
+         EXPECT_EQ(rowsNaming(open, Sequence::kCash), 0);
+     },
+     {{QStringLiteral("Cash"), QStringLiteral("Cash Box")}}},
     // The works renamed here; the other counter makes the balm there under
     // its old name: the voucher and what it moved come to the works as
     // named here.
