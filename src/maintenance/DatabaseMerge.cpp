@@ -626,7 +626,7 @@ bool DatabaseMerge::renamedRow(QVariantList &row)
         return true;
     QString error;
     return run.renames->rename(m_plan->renames, m_plan->godowns, m_db, row, error)
-        || fail(QStringLiteral("the names renamed here"), error);
+        || fail({}, QStringLiteral("the names renamed here could not be read: ") + error);
 }
 
 // Runs a bound write of the row of `keys`; false (the merge failed, naming
