@@ -454,6 +454,8 @@ const std::vector<Listed> &masterTables()
                                  " over"),
         listed("RemovedDocuments", "the identity of each document a reset or a deletion"
                                    " removed, which no merge brings back"),
+        listed("Renames", "each rename made in this file, which a merge applies to the names"
+                          " of a file copied before it"),
         listed("MergedDocuments", "which document of a merged file each one a merge brought in"
                                   " under a new key or number is; a record whose document is"
                                   " gone is passed over"),

@@ -4,6 +4,7 @@
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/KeptTables.h"
+#include "core/RenameRecord.h"
 #include "core/Schema.h"
 
 #include <QRegularExpression>
@@ -136,6 +137,8 @@ void FileUpgrade::plan()
     // file of an older program gives its documents theirs now, from its own
     // identity as it stands.
     m_made << DocumentKinds::identityStatements() << DocumentKinds::derivedIdentityStatements();
+    // The record of renames a merge reads.
+    m_made << RenameRecord::statements();
     // A file without an identity takes one now, its first open for writing.
     m_made << FileIdentity::givingStatement();
     m_made << keptStatements();

@@ -1,6 +1,7 @@
 #include "core/References.h"
 
 #include "core/DocumentKinds.h"
+#include "core/RenameRecord.h"
 
 namespace {
 
@@ -54,6 +55,10 @@ bool References::rename(Save &save, Schema::Ref kind, const QString &from,
 {
     if (from == to)
         return save.ok();
+    // A copy of the file taken before now still names the old: the record
+    // lets a merge of it read the new.
+    if (!RenameRecord::add(save, kind, from, to))
+        return false;
     const auto renamed = [&](const Place &place, const QString &rows) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3")
                                 .arg(quoted(place.table), quoted(place.column), rows);
@@ -82,6 +87,8 @@ bool References::renameItem(Save &save, const Item &from, const Item &to, bool c
 {
     if (from.category == to.category && from.code == to.code)
         return save.ok();
+    if (!RenameRecord::addItem(save, from, to, codeOnlyToo))
+        return false;
     for (const Place &place : places(Schema::Ref::ItemCategory)) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ? AND %3 = ?")
                                 .arg(quoted(place.table), quoted(place.column),

@@ -14,7 +14,9 @@
 // change; a delete check counts the uses in every marked column.
 //
 // Renames run inside the caller's save: the master's own row and its
-// references change together or not at all.
+// references change together or not at all, and each is recorded in the
+// same save (RenameRecord), so a merge of a copy taken before it reads the
+// copy's old names as the new.
 class References
 {
 public:

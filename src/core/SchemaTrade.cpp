@@ -202,6 +202,19 @@ std::vector<Table> tradeTables()
          {{"DocumentIdentity", T::Text},
           {"TableName", T::Text},
           {"Removed", T::Date}}},
+        // Each rename made in this file (a party's or an account's, a
+        // supplier's, a godown's, a group's, an item's code or category), in
+        // the order made, with an identity of its own: a merge reads the names
+        // a file copied before a rename still holds as they are called here.
+        {"Renames",
+         {{"RenameIdentity", T::Text},
+          {"Kind", T::Text},
+          {"OldCategory", T::Text},
+          {"OldName", T::Text},
+          {"NewCategory", T::Text},
+          {"NewName", T::Text},
+          {"CodesToo", T::Integer},
+          {"Renamed", T::Date}}},
     };
 }
 
@@ -251,6 +264,9 @@ std::vector<Unmarked> unmarkedTradeColumns()
         {QStringLiteral("CashInHand"), identity, identityReason},
         {QStringLiteral("CForms"), identity, identityReason},
         {QStringLiteral("RemovedDocuments"), identity, identityReason},
+        {QStringLiteral("Renames"), QString(),
+         QStringLiteral("the record of renames: the names as they were and became, which a"
+                        " later rename leaves as they stand")},
         {QStringLiteral("MergedDocuments"), QStringLiteral("OtherParty"),
          QStringLiteral("the party as the merged file stores it: a second merge of that file"
                         " finds the document by it")},

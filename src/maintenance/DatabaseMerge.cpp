@@ -11,6 +11,7 @@
 #include "masters/BatchCategory.h"
 #include "maintenance/MergeInvoices.h"
 #include "maintenance/MergePlan.h"
+#include "maintenance/MergeRenames.h"
 #include "maintenance/MergeValues.h"
 #include "maintenance/MergeWalk.h"
 #include "sales/SaleReturnPair.h"
@@ -75,6 +76,8 @@ struct DatabaseMerge::Running
     int derivedIdentity = -1;
     int identity = -1;
     Statement identityHeld;
+    // The names a rename here reaches, where this file records any.
+    std::optional<MergeRenames> renames;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -163,8 +166,10 @@ bool DatabaseMerge::readPairs(WorkProgress &progress)
         };
         std::vector<Row> rows;
         while (read.next())
-            rows.push_back({read.text(0), {read.text(1), read.text(2)}, read.number(3),
-                            read.number(4)});
+            rows.push_back({read.text(0),
+                            {read.text(1),
+                             m_plan->renames.name(Schema::Ref::Account, read.text(2))},
+                            read.number(3), read.number(4)});
         const QString error = read.error();
         read.reset();
         if (!error.isEmpty())
@@ -461,6 +466,10 @@ bool DatabaseMerge::startStage()
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
+    if (!m_plan->renames.empty()) {
+        if (MergeRenames renames(stage.table, stage.columns); renames.reaches())
+            running->renames.emplace(std::move(renames));
+    }
     if (stage.table == DocumentKinds::of(DocumentKinds::Id::Purchase).header().name) {
         QString error;
         running->invoices = MergeInvoices::forStage(m_db, stage, &error);
@@ -620,6 +629,18 @@ bool DatabaseMerge::price(const QVariantList &keys, QVariantList &values)
     return true;
 }
 
+// The other file's row with what it names as this file's renames name it;
+// false (the merge failed) on a failed read.
+bool DatabaseMerge::renamedRow(QVariantList &row)
+{
+    Running &run = *m_running;
+    if (!run.renames)
+        return true;
+    QString error;
+    return run.renames->rename(m_plan->renames, m_plan->godowns, m_db, row, error)
+        || fail({}, QStringLiteral("the names renamed here could not be read: ") + error);
+}
+
 // Runs a bound write of the row of `keys`; false (the merge failed, naming
 // the row) when refused.
 bool DatabaseMerge::execRow(Statement &write, const QVariantList &keys)
@@ -718,7 +739,7 @@ bool DatabaseMerge::updateRow(const QVariantList &updates, const QVariantList &k
 bool DatabaseMerge::keptRow(const QString &document, const QVariant &here,
                             MergeReport::Table &counts)
 {
-    const Running &run = *m_running;
+    Running &run = *m_running;
     const Stage &stage = run.stage;
     const auto returns = m_plan->returnsToBring.find(document);
     if (returns == m_plan->returnsToBring.end()
@@ -735,6 +756,9 @@ bool DatabaseMerge::keptRow(const QString &document, const QVariant &here,
         return true;
     }
     --toBring;
+    // Counted by what the other file's row says, written as named here.
+    if (!renamedRow(row))
+        return false;
     QVariantList values;
     for (size_t i = 0; i < stage.columns.size(); ++i)
         values << written(row.at(int(i)), stage.columns[i].written);
@@ -751,6 +775,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
     const Stage &stage = run.stage;
     MergeReport::Table &counts = m_report.table(stage.table);
     MergeWalk::Piece piece(m_options.rowsAPiece);
+    QVariantList read;
     QVariantList values;
     QVariantList keys;
     QVariantList updates;
@@ -790,12 +815,18 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                 continue;
             }
         }
+        // The row as this file names what it names, before it is found.
+        read.clear();
+        for (size_t i = 0; i < stage.columns.size(); ++i)
+            read << run.source.value(int(i));
+        if (!renamedRow(read))
+            return false;
         values.clear();
         for (size_t i = 0; i < stage.columns.size(); ++i)
-            values << written(run.source.value(int(i)), stage.columns[i].written);
+            values << written(read.at(int(i)), stage.columns[i].written);
         keys.clear();
         for (size_t k = 0; k < stage.keys.size(); ++k)
-            keys << written(run.source.value(run.keyColumns[k]), stage.keys[k].written);
+            keys << written(read.at(run.keyColumns[k]), stage.keys[k].written);
         if (stage.addsUp) {
             // A renumbered production voucher's product batch.
             const auto renamed =
@@ -829,8 +860,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             const int column = run.updateColumns[u];
             const bool priced = column == run.rate || column == run.discount
                 || column == run.discountAmount;
-            updates << (priced ? values[column]
-                               : written(run.source.value(column), stage.update[u].written));
+            updates << (priced ? values[column] : written(read.at(column), stage.update[u].written));
         }
 
         // A line or return of a document brought in is written as it comes:

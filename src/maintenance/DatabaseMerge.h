@@ -38,7 +38,12 @@ class Statement;
 // the other file through Postings, under its new key, and each item's stock
 // is set to its batches' again. A batch row serves one category: where a
 // batch of the other file belongs to another category than its batch row
-// here, the planning refuses the merge, naming each (MergeCategories.cpp).
+// here, the planning refuses the merge, naming each (MergeCategories.cpp),
+// unless this file changed the item's category and recorded it. Every name a
+// row of the other file holds (a party, an account, an item's code and
+// category, a godown) is read first as this file's renames made after the
+// other file was copied name it (MergeRenames.h), so nothing comes in under
+// an old name.
 // A purchase brought in on a supplier's invoice this file holds stands
 // beside it, named in the report and recorded (MergeInvoices.h).
 //
@@ -169,6 +174,7 @@ private:
     bool startStage();
     bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);
+    bool renamedRow(QVariantList &row);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
                    MergeReport::Table &counts);

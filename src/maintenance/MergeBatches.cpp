@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
+#include "maintenance/MergeRenames.h"
 #include "sales/BillPolicy.h"
 
 // The batches' part of a merge's plan: what the other file's documents that
@@ -28,7 +29,28 @@ struct Move
     QString table; // counted for the progress
     QString sql; // its columns named k, i and b: the key, the item and the batch
     QString older; // for a file without the record of production's takings
+    // Its rows are godown rows, their batch the item's category.
+    bool godownRows = false;
 };
+
+// A batch (or a godown row) of the other file as this file names it, its
+// item's code or category changed here (RenameRecord).
+QString namedHere(const RenameRecord::Names &names, bool godownRow, const QVariant &item,
+                  const QVariant &batch)
+{
+    if (names.empty())
+        return batchKey(item, batch);
+    if (godownRow) {
+        const References::Item renamed = names.item({batch.toString(), item.toString()});
+        return batchKey(renamed.code, renamed.category);
+    }
+    return batchKey(names.code(item.toString()), batch);
+}
+
+QString itemNamedHere(const RenameRecord::Names &names, const QVariant &item)
+{
+    return names.code(item.toString()).trimmed().toCaseFolded();
+}
 
 std::vector<Move> movesOfStock()
 {
@@ -69,11 +91,11 @@ std::vector<Move> movesOfStock()
         {production, Moved::In, QStringLiteral("ProductionDetails"),
          QStringLiteral("SELECT PCode AS k, ItemCode AS i, Category AS b, Quantity, ''"
                         " FROM ProductionDetails"),
-         {}},
+         {}, true},
         {production, Moved::Out, QStringLiteral("ProductionMaterials"),
          QStringLiteral("SELECT PCode AS k, MaterialCode AS i, MaterialCategory AS b, Quantity, ''"
                         " FROM ProductionMaterials"),
-         {}},
+         {}, true},
         {production, Moved::ByRecipe, QStringLiteral("ProductionDetails"),
          byRecipe + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ProductionMaterials m"
                                    " WHERE m.PCode = d.PCode AND m.ItemCode = d.ItemCode"
@@ -182,14 +204,14 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
             const bool brought = plan.isBroughtIn(move.family, numericKey(key));
             if (move.moved == Moved::ByRecipe) {
                 (brought ? plan.madeItems : plan.keptItems)
-                    .insert(rows.value(1).toString().trimmed().toCaseFolded());
+                    .insert(itemNamedHere(plan.renames, rows.value(1)));
                 continue;
             }
-            QString batch = batchKey(rows.value(1), rows.value(2));
+            QString batch = namedHere(plan.renames, move.godownRows, rows.value(1), rows.value(2));
             if (move.family == production && move.moved == Moved::In) {
                 if (const auto renamed = plan.productBatches.constFind(batch);
                     renamed != plan.productBatches.constEnd())
-                    batch = batchKey(rows.value(1), *renamed);
+                    batch = namedHere(plan.renames, false, rows.value(1), *renamed);
             }
             if (!brought) {
                 plan.keptBatches.insert(batch);
@@ -216,9 +238,10 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
             const qsizetype cut = named.indexOf('\x1f');
             const QString item = QString::fromUtf8(named.left(cut));
             if (move.moved == Moved::ByRecipe)
-                plan.keptItems.insert(item.trimmed().toCaseFolded());
+                plan.keptItems.insert(itemNamedHere(plan.renames, item));
             else
-                plan.keptBatches.insert(batchKey(item, QString::fromUtf8(named.mid(cut + 1))));
+                plan.keptBatches.insert(namedHere(plan.renames, move.godownRows, item,
+                                                  QString::fromUtf8(named.mid(cut + 1))));
         }
         moves->named.clear();
         moves->done = moves->ends[moves->at];
@@ -235,7 +258,7 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
 bool DatabaseMerge::Planner::returnsMoved()
 {
     for (const QVariantList &row : plan.returnsMoving) {
-        const QString batch = batchKey(row.value(1), row.value(2));
+        const QString batch = namedHere(plan.renames, false, row.value(1), row.value(2));
         const std::optional<double> stock =
             moves->stockOf(row.value(0), numberOf(row.value(3)), row.value(4).toString());
         if (!stock)
@@ -313,17 +336,23 @@ bool DatabaseMerge::Planner::typedStock()
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
         const int quantity = positionOf(columns, QStringLiteral("Quantity"));
+        // A row is found here as this file names its item.
+        MergeRenames renames(QLatin1String(table), columns);
         while (theirs.next()) {
             QVariantList values;
             for (int c = 0; c < int(columns.size()); ++c)
                 values << theirs.value(c);
+            const QString key =
+                namedHere(plan.renames, false, values.value(item), values.value(batch));
+            QString renameError;
+            if (!renames.rename(plan.renames, plan.godowns, merge.m_db, values, renameError))
+                return failed(renameError);
             mine.bindAll(values);
             const bool held = plan.sameFile && mine.next();
             const QString error = mine.error();
             mine.reset();
             if (!error.isEmpty())
                 return failed(error);
-            const QString key = batchKey(values.value(item), values.value(batch));
             if (held) {
                 plan.keptBatches.insert(key);
             } else {

@@ -9,7 +9,9 @@
 // belongs to one category there and whose batch row here belongs to
 // another would, merged, put one item's stock under the other's (and its
 // purchase lines under a batch the other category owns). Such a merge is
-// refused, naming each batch, while nothing is written yet.
+// refused, naming each batch, while nothing is written yet; but where the
+// item's category was changed here and recorded, the other file's batch is
+// of its new category (MergeRenames.h), and comes into it.
 
 namespace {
 
@@ -92,14 +94,17 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
         // No item there holds the code: the batch counts in no category.
         if (walk.theirs.value(2).isNull())
             continue;
-        const QString item = walk.theirs.text(0).trimmed();
+        // Named as this file names it: an item whose category changed here
+        // brings its batch into its category here.
+        const QString theirItem = walk.theirs.text(0).trimmed();
+        const QString item = plan.renames.code(theirItem).trimmed();
         QString batch = walk.theirs.text(1).trimmed();
         // A renumbered production voucher's product comes in under its
         // new number.
         if (const auto renamed = plan.productBatches.constFind(batchKey(item, batch));
             renamed != plan.productBatches.constEnd())
             batch = *renamed;
-        const QString category = walk.theirs.text(2);
+        const QString category = plan.renames.item({walk.theirs.text(2), theirItem}).category;
         walk.mine.bindAll({item, batch, category});
         const bool clash = walk.mine.next();
         const QString mine = clash ? walk.mine.text(0) : QString();

@@ -941,9 +941,15 @@ bool DatabaseMerge::Planner::documentsPlanned()
     const Loaded<QStringList> items = merge.m_other.readColumn(
         QStringLiteral("The other file's batches could not be read."),
         QStringLiteral("SELECT DISTINCT ItemCode FROM LocationItem WHERE ItemCode IS NOT NULL"));
-    // An other file without batches fails at their stage.
-    if (items.ok())
+    // An other file without batches fails at their stage. A code changed
+    // here is set under both names.
+    if (items.ok()) {
         plan.items = *items;
+        for (const QString &item : *items) {
+            if (const QString here = plan.renames.code(item); here != item)
+                plan.items << here;
+        }
+    }
     return true;
 }
 
@@ -962,7 +968,7 @@ bool DatabaseMerge::Planner::productBatches()
         const auto planned = renumbered->constFind(old);
         if (planned != renumbered->constEnd() && numericKey(planned->key) != old)
             plan.productBatches.insert(
-                batchKey(products.value(1),
+                batchKey(plan.renames.code(products.value(1).toString()),
                          BatchCategory::productionBatch(qint64(numberOf(products.value(0))))),
                 BatchCategory::productionBatch(planned->key.toLongLong()));
     }
@@ -981,7 +987,8 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
     case Begin:
-        if (!records() || !whichFile() || !beginIdentities() || !beginSlips())
+        if (!records() || !whichFile() || !beginRenames() || !beginIdentities()
+            || !beginSlips())
             return WorkStep::Failed;
         tell(progress, QStringLiteral("the bills"), 0, nextSlip);
         break;

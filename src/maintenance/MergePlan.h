@@ -2,6 +2,7 @@
 
 #include "core/DocumentKinds.h"
 #include "core/Postings.h"
+#include "core/RenameRecord.h"
 #include "maintenance/DatabaseMerge.h"
 #include "maintenance/MergeValues.h"
 #include "maintenance/MergeWalk.h"
@@ -98,6 +99,11 @@ struct DatabaseMerge::Plan
     QString theirIdentity(const QString &table) const;
     // The other file's godowns, trimmed and case-folded.
     QSet<QString> godowns;
+    // This file's renames the other file does not hold (it was copied
+    // before them, or is another shop's): what it names is read as named
+    // here (MergeRenames.h). The other file's own renames are not applied:
+    // its documents keep what they name there.
+    RenameRecord::Names renames;
     // The other file's identity, recorded here once the merge is done;
     // empty when it has none or is recorded already.
     QString fileToRecord;
@@ -320,4 +326,6 @@ struct DatabaseMerge::Planner
     // Whether the other file is this one or was merged with it (plan.sameFile),
     // this file given an identity first where it has none.
     bool whichFile();
+    // This file's renames that reach the other file's names (MergeRenames.cpp).
+    bool beginRenames();
 };

@@ -1,4 +1,6 @@
+#include "core/FileUpgrade.h"
 #include "core/References.h"
+#include "core/RenameRecord.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -287,4 +289,96 @@ TEST(References, RenamesReachTheReturnsAndThePurchase)
             values << rows.at(0).text(i);
         EXPECT_EQ(values, c.expected);
     }
+}
+
+namespace {
+
+// Each rename made in a save of its own, as a master window makes it.
+void renamed(Database &db, Ref kind, const QString &from, const QString &to)
+{
+    Save save(db, QStringLiteral("not renamed"));
+    ASSERT_TRUE(References().rename(save, kind, from, to)) << save.error().toStdString();
+    ASSERT_TRUE(save.commit().done);
+}
+
+void itemRenamed(Database &db, const References::Item &from, const References::Item &to,
+                 bool codesToo)
+{
+    Save save(db, QStringLiteral("not renamed"));
+    ASSERT_TRUE(References().renameItem(save, from, to, codesToo)) << save.error().toStdString();
+    ASSERT_TRUE(save.commit().done);
+}
+
+} // namespace
+
+// Every rename is recorded in its own save, in order, and read through to
+// the last name a stored name came to: a chain ends at its end, a rename
+// back where it began, a change of letter case counts, one kind's rename
+// leaves another kind's name alone; an item's code named alone follows
+// only where the batch rows followed it. A file copied after a rename
+// (holding it) is not renamed by it again; a rename not committed is not
+// recorded; an older file gains the record as it opens.
+TEST(RenameRecord, ReadsEachNameThroughEveryLaterRename)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    renamed(*db, Ref::Account, "Ram", "Raman");
+    const Loaded<QSet<QString>> copiedThen = RenameRecord::Names::identities(*db);
+    ASSERT_TRUE(copiedThen.ok());
+    EXPECT_EQ(copiedThen->size(), 1);
+    renamed(*db, Ref::Account, "Raman", "Raman Bros");
+    renamed(*db, Ref::Account, "Shah", "Shah & Co");
+    renamed(*db, Ref::Account, "Shah & Co", "Shah");
+    renamed(*db, Ref::Account, "Meena", "MEENA");
+    renamed(*db, Ref::Godown, "Works", "Factory");
+    itemRenamed(*db, {"TAB", "P1"}, {"CAP", "P1"}, false);
+    itemRenamed(*db, {"CAP", "P1"}, {"CAP", "P2"}, true);
+    itemRenamed(*db, {"SYP", "C1"}, {"SYP", "C9"}, false);
+    {
+        Save save(*db, QStringLiteral("not renamed"));
+        ASSERT_TRUE(References().rename(save, Ref::Account, "Ravi", "Ravi Kumar"));
+    }
+
+    const Loaded<RenameRecord::Names> names = RenameRecord::Names::read(*db);
+    ASSERT_TRUE(names.ok()) << names.message().toStdString();
+    const struct
+    {
+        Ref kind;
+        const char *stored;
+        const char *here;
+    } cases[] = {
+        {Ref::Account, "Ram", "Raman Bros"},     {Ref::Account, " ram ", "Raman Bros"},
+        {Ref::Account, "Raman", "Raman Bros"},   {Ref::Account, "Shah", "Shah"},
+        {Ref::Account, "Shah & Co", "Shah"},     {Ref::Account, "Meena", "MEENA"},
+        {Ref::Account, "Works", "Works"},        {Ref::Godown, "Works", "Factory"},
+        {Ref::Godown, "Ram", "Ram"},             {Ref::Account, "Ravi", "Ravi"},
+        {Ref::Supplier, "Raman", "Raman"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(names->name(c.kind, c.stored), QString::fromLatin1(c.here));
+    }
+    const auto item = [&names](const char *category, const char *code) {
+        const References::Item here = names->item({category, code});
+        return here.category + "/" + here.code;
+    };
+    EXPECT_EQ(item("TAB", "P1"), "CAP/P2");
+    EXPECT_EQ(item("CAP", "P1"), "CAP/P2");
+    EXPECT_EQ(item("SYP", "C1"), "SYP/C9");
+    EXPECT_EQ(item("TAB", "C1"), "TAB/C1");
+    EXPECT_EQ(names->code("P1"), "P2");
+    EXPECT_EQ(names->code("C1"), "C1");
+
+    const Loaded<RenameRecord::Names> afterTheFirst = RenameRecord::Names::read(*db, *copiedThen);
+    ASSERT_TRUE(afterTheFirst.ok());
+    EXPECT_EQ(afterTheFirst->name(Ref::Account, "Ram"), "Ram");
+    EXPECT_EQ(afterTheFirst->name(Ref::Account, "Raman"), "Raman Bros");
+
+    ASSERT_TRUE(db->exec("DROP TABLE Renames"));
+    const Loaded<QSet<QString>> none = RenameRecord::Names::identities(*db);
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->isEmpty());
+    EXPECT_EQ(FileUpgrade(*db).runToEnd(), QString());
+    renamed(*db, Ref::Account, "Ram", "Raman");
+    EXPECT_EQ(RenameRecord::Names::read(*db)->name(Ref::Account, "Ram"), "Raman");
 }

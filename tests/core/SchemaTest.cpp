@@ -136,7 +136,7 @@ const ExpectedTable kTables[] = {
 const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "ManualLedger",
                                        "CForms",       "MergeSales",       "RequirementSheet",
                                        "serviceItems", "MergedDocuments",
-                                       "SharedInvoices", "RemovedDocuments"};
+                                       "SharedInvoices", "RemovedDocuments", "Renames"};
 
 QString placeholders(int count)
 {

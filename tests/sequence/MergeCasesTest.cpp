@@ -7,7 +7,10 @@
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/FileUpgrade.h"
+#include "core/References.h"
 #include "core/Schema.h"
+#include "masters/ItemStore.h"
+#include "masters/LocationStore.h"
 #include "enquiries/StockCorrection.h"
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
@@ -67,6 +70,9 @@ struct MergeCase
     std::function<void(Sequence &open, Sequence &other)> apart = {};
     // What else the merged shop shows, given the merge's report.
     std::function<void(Sequence &open, const QString &report)> merged = {};
+    // What the open shop renamed that the other still names as it was: the
+    // other's figures are read under the new names.
+    ShopFigures::Renamed renamedHere = {};
 };
 
 // Each stored purchase saved again as the purchase window saves it, as it
@@ -268,19 +274,98 @@ void resetForANewPeriod(Sequence &shop)
     EXPECT_TRUE(reset.done) << reset.message().toStdString();
 }
 
-// The shop's doctor renamed in the ledger window.
-void renameTheDoctor(Sequence &shop, const QString &name)
+// An account renamed in the ledger window.
+void renameAccount(Sequence &shop, const QString &from, const QString &to)
 {
     LedgerAccounts accounts(shop.db());
-    const Loaded<std::optional<LedgerAccount>> found = accounts.find(shop.doctor);
+    const Loaded<std::optional<LedgerAccount>> found = accounts.find(from);
     ASSERT_TRUE(found.ok() && found->has_value());
     LedgerAccount account = **found;
     account.city = QStringLiteral("Pune");
     account.address = QStringLiteral("Main Road");
-    account.name = name;
-    const ActionResult renamed = accounts.change(shop.doctor, account);
+    account.name = to;
+    const ActionResult renamed = accounts.change(from, account);
     ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+}
+
+// The shop's doctor renamed in the ledger window.
+void renameTheDoctor(Sequence &shop, const QString &name)
+{
+    renameAccount(shop, shop.doctor, name);
     shop.doctor = name;
+}
+
+// An item moved into another category in the item window: picked, its
+// category typed over, saved.
+void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+{
+    ItemStore items(shop.db());
+    const Loaded<std::optional<ItemForm>> loaded = items.load(from, code);
+    ASSERT_TRUE(loaded.ok() && loaded->has_value());
+    ItemForm form = **loaded;
+    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+    form.category = to;
+    const ItemSaveResult moved = items.save(form, &picked, QDate(2027, 6, 1));
+    ASSERT_TRUE(moved.done) << moved.message().toStdString();
+}
+
+// The works renamed in the godown window.
+void renameTheWorks(Sequence &shop, const QString &name)
+{
+    LocationStore godowns(shop.db(), QStringLiteral("WHOLESALE"));
+    const Loaded<std::optional<LocationStore::Entry>> found = godowns.find(Sequence::kWorks);
+    ASSERT_TRUE(found.ok() && found->has_value());
+    LocationStore::Entry works = **found;
+    works.name = name;
+    works.address = QStringLiteral("Ring Road");
+    works.contactNo = QStringLiteral("2345");
+    const ActionResult renamed = godowns.update(Sequence::kWorks, works);
+    ASSERT_TRUE(renamed.done) << renamed.message().toStdString();
+}
+
+// How many rows of the shop still name `old`: the account's own, its
+// address book entry and every column that names an account.
+qint64 rowsNaming(Sequence &shop, const QString &old)
+{
+    QStringList counts{QStringLiteral("(SELECT count(*) FROM LedgerGroup WHERE Name = ?1)"),
+                       QStringLiteral("(SELECT count(*) FROM AddressBook WHERE companyname = ?1)")};
+    for (const References::Place &place : References().places(Schema::Ref::Account))
+        counts << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?1)")
+                      .arg(Schema::quoteName(place.table), Schema::quoteName(place.column));
+    return shop.db().scalar("SELECT " + counts.join(" + "), {old}).toLongLong();
+}
+
+// What the old name and category of the renaming cases stand for here.
+// (Sequence::kDoctor may not be made yet as this file's constants are.)
+const ShopFigures::Renamed kDoctorRenamed{{QStringLiteral("DR SHARMA"), QStringLiteral("DR RAMAN")}};
+const ShopFigures::Renamed kTabletsMoved{{QStringLiteral("TAB/P500"), QStringLiteral("CAP/P500")},
+                                         {QStringLiteral("P500/TAB at Works"),
+                                          QStringLiteral("P500/CAP at Works")}};
+
+const ShopFigures::Renamed kWorksRenamed{
+    {QStringLiteral("P500/TAB at Works"), QStringLiteral("P500/TAB at Factory")},
+    {QStringLiteral("C20/SYP at Works"), QStringLiteral("C20/SYP at Factory")},
+    {QStringLiteral("F1/OWN at Works"), QStringLiteral("F1/OWN at Factory")}};
+
+// Nothing stands under the doctor's old name.
+void nothingUnderTheOldName(Sequence &open, const QString &)
+{
+    EXPECT_EQ(rowsNaming(open, Sequence::kDoctor), 0);
+    EXPECT_EQ(open.column("SELECT count(*) FROM Customers WHERE cname = ?", {Sequence::kDoctor}),
+              QStringList{"0"});
+}
+
+// Nothing stands under the tablets' old category: no item, line or
+// godown row.
+void nothingInTheOldCategory(Sequence &open, const QString &)
+{
+    EXPECT_EQ(open.column("SELECT (SELECT count(*) FROM ItemInfo WHERE Category = 'TAB'"
+                          " AND ItemCode = 'P500') + (SELECT count(*) FROM PurchaseItems"
+                          " WHERE Category = 'TAB' AND ItemCode = 'P500')"
+                          " + (SELECT count(*) FROM SaleItems WHERE Category = 'TAB'"
+                          " AND ItemCode = 'P500') + (SELECT count(*) FROM LocationItem"
+                          " WHERE ItemCode = 'P500' AND BatchNo = 'TAB')"),
+              QStringList{"0"});
 }
 
 // The same bill at two counters working on copies of one file, typed in
@@ -374,14 +459,116 @@ const MergeCase kIdentityCases[] = {
          resetForANewPeriod(open);
          sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}});
      }},
-    // An unchanged copy merged back after the doctor was renamed here:
-    // nothing comes in.
+    // An unchanged copy merged back after the doctor (with his client
+    // ledger's opening) was renamed here: nothing comes in, nothing under
+    // his old name.
     {"AnUnchangedCopyMergedBackAfterARename",
+     [](Sequence &open, Sequence &) {
+         open.exec("INSERT INTO Customers (cname, openingBal) VALUES (?, 250)", {open.doctor});
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &) { renameTheDoctor(open, QStringLiteral("DR RAMAN")); },
+     nothingUnderTheOldName, kDoctorRenamed},
+    // The doctor renamed here, and renamed back and again (a chain that
+    // comes round to a name it had); the other counter bills him under
+    // the name it knows, and takes his receipt: both come in under his
+    // name here.
+    {"ANewBillUnderTheOldNameMergedAfterARename",
      [](Sequence &open, Sequence &) {
          buy(open, kDay, "TAB", "P500", "B1", 40);
          sell(open, kDay, {{"TAB", "B1", "5"}});
      },
-     [](Sequence &open, Sequence &) { renameTheDoctor(open, QStringLiteral("DR RAMAN")); }},
+     [](Sequence &open, Sequence &other) {
+         renameTheDoctor(open, QStringLiteral("DR R"));
+         renameTheDoctor(open, Sequence::kDoctor);
+         renameTheDoctor(open, QStringLiteral("DR RAMAN"));
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}}, 20);
+         voucher(other, kDay.addDays(1), VoucherPolicy::receipt(), other.doctor, Sequence::kCash,
+                 25);
+     },
+     [](Sequence &open, const QString &report) {
+         nothingUnderTheOldName(open, report);
+         EXPECT_EQ(open.column("SELECT DISTINCT Party FROM Sales"), QStringList{"DR RAMAN"});
+     },
+     kDoctorRenamed},
+    // An unchanged copy merged back after the tablets were moved from TAB
+    // to CAP here (with their godown row at the works): nothing comes in.
+    {"AnUnchangedCopyMergedBackAfterACategoryChange",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &) { moveToCategory(open, "P500", "TAB", "CAP"); },
+     nothingInTheOldCategory, kTabletsMoved},
+    // The tablets moved to CAP here; the other counter, still holding them
+    // under TAB, buys more into their batch and a new one, and sells: all
+    // of it comes into CAP, whose register adds up.
+    {"ABatchOfTheOldCategoryMergedAfterACategoryChange",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &other) {
+         moveToCategory(open, "P500", "TAB", "CAP");
+         sell(open, kDay.addDays(1), {{"CAP", "B1", "2"}});
+         buy(other, kDay.addDays(1), "TAB", "P500", "B1", 8);
+         buy(other, kDay.addDays(1), "TAB", "P500", "B9", 6);
+         sell(other, kDay.addDays(1), {{"TAB", "B9", "1"}});
+     },
+     nothingInTheOldCategory, kTabletsMoved},
+    // The cash account renamed here; the other counter takes a retail
+    // bill's payment into it under its old name, and makes a wholesale
+    // bill, whose "Cash" is a word, not the account: the retail bill's
+    // payment comes into the account as named here, the wholesale bill
+    // keeps its word.
+    {"ABillPaidIntoARenamedAccountMergedBack",
+     [](Sequence &open, Sequence &) { buy(open, kDay, "TAB", "P500", "B1", 40); },
+     [](Sequence &open, Sequence &other) {
+         renameAccount(open, Sequence::kCash, QStringLiteral("Cash Box"));
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}}, 20);
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "2"}}, 10, BillPolicy::wholesale());
+     },
+     [](Sequence &open, const QString &) {
+         EXPECT_EQ(open.column("SELECT BillType || ' ' || \"Transaction\" FROM Sales"
+                               " ORDER BY IssueSlipNo"),
+                   (QStringList{"RETAIL Cash Box", "TAX Cash"}));
+         EXPECT_EQ(rowsNaming(open, Sequence::kCash), 0);
+     },
+     {{QStringLiteral("Cash"), QStringLiteral("Cash Box")}}},
+    // The works renamed here; the other counter makes the balm there under
+    // its old name: the voucher and what it moved come to the works as
+    // named here.
+    {"AProductionAtARenamedGodownMergedBack",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 100);
+         buy(open, kDay, "SYP", "C20", "S1", 50);
+         produce(open, 1, 5);
+     },
+     [](Sequence &open, Sequence &other) {
+         renameTheWorks(open, QStringLiteral("Factory"));
+         produce(other, 2, 4);
+     },
+     [](Sequence &open, const QString &) {
+         EXPECT_EQ(open.column("SELECT (SELECT count(*) FROM Location WHERE Location = 'Works')"
+                               " + (SELECT count(*) FROM LocationItem WHERE Location = 'Works')"
+                               " + (SELECT count(*) FROM ProductionDetails"
+                               " WHERE Location = 'Works')"),
+                   QStringList{"0"});
+     },
+     kWorksRenamed},
+    // Another shop still holds the tablets under TAB, where this one moved
+    // them to CAP: its batch of the same number comes into CAP rather than
+    // refusing the merge.
+    {"AnotherShopHoldingTheOldCategoryMergedAfterACategoryChange",
+     [](Sequence &open, Sequence &other) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         moveToCategory(open, "P500", "TAB", "CAP");
+         buy(other, kDay, "TAB", "P500", "B1", 8);
+         sell(other, kDay, {{"TAB", "B1", "2"}});
+     },
+     {},
+     nothingInTheOldCategory, kTabletsMoved},
     // Both counters bill the same goods to the same party on the same slip
     // and number: two sales, the other's under new numbers.
     {"TwoRetailSalesAlikeAtTwoCounters",
@@ -465,7 +652,8 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(postingFaults(*shop), QStringList());
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
-    const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports);
+    const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports,
+                                             GetParam().renamedHere);
     if (GetParam().merged)
         GetParam().merged(open, report);
 }

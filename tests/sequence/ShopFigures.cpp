@@ -232,6 +232,22 @@ ShopFigures ShopFigures::plus(const ShopFigures &other, double sign) const
     return sum;
 }
 
+ShopFigures ShopFigures::renamed(const Renamed &names) const
+{
+    const QString separator = QStringLiteral(" / ");
+    ShopFigures named;
+    for (const auto &[name, figure] : figures) {
+        const qsizetype cut = name.indexOf(separator);
+        QString subject = name.mid(cut + separator.size());
+        for (const auto &[from, to] : names) {
+            if (subject == from)
+                subject = to;
+        }
+        named.figures[name.left(cut) + separator + subject] += figure;
+    }
+    return named;
+}
+
 QStringList ShopFigures::lines() const
 {
     QStringList shown;
@@ -258,10 +274,10 @@ qint64 addedIn(const QString &report)
 }
 
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared,
-                          const MergeThrough &merge)
+                          const MergeThrough &merge, const ShopFigures::Renamed &renamedHere)
 {
     const ShopFigures mine = ShopFigures::of(open);
-    const ShopFigures theirs = ShopFigures::of(other);
+    const ShopFigures theirs = ShopFigures::of(other).renamed(renamedHere);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Other.mdb"));
     if (!writeMergeFile(other, file))
@@ -271,7 +287,7 @@ QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &sh
         return {};
     SCOPED_TRACE(merged->toStdString());
     const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), mine.plus(theirs).plus(shared, -1).lines());
+    EXPECT_EQ(after.lines(), mine.plus(theirs).plus(shared.renamed(renamedHere), -1).lines());
     EXPECT_EQ(postingFaults(open), QStringList());
     EXPECT_EQ(partyReportFaults(open.db(), partiesOf(open.db())), QStringList());
     EXPECT_EQ(registerFaults(open), QStringList());

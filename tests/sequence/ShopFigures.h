@@ -60,11 +60,17 @@ std::optional<QString> mergeByTheRules(Sequence &open, const QString &file);
 struct ShopFigures
 {
     std::map<QString, double> figures;
+    // What a figure is of ("DR SHARMA", "TAB/P500", "P500/TAB at Works"),
+    // renamed: old -> new.
+    using Renamed = std::vector<std::pair<QString, QString>>;
 
     static ShopFigures of(Sequence &shop);
     // Figure by figure, the sum of two shops' (or, `sign` -1, the
     // difference).
     ShopFigures plus(const ShopFigures &other, double sign = 1) const;
+    // The figures as the shop names them after `renamed`: a figure of an
+    // old name is one of the new (added to what the new has).
+    ShopFigures renamed(const Renamed &names) const;
     // Each figure as "report / name: amount", to two places.
     QStringList lines() const;
 };
@@ -72,12 +78,16 @@ struct ShopFigures
 // The other shop's file merged into the open shop, as the merge window
 // merges it, then merged again: after the first, every figure of the open
 // shop is the sum of both shops' (ShopFigures) less what both held when the
-// other was copied from the open one (`shared`, for a copy), each ledger its
+// other was copied from the open one (`shared`, for a copy), the other's
+// figures read under the names the open shop gave them (`renamedHere`: its
+// renames since the copy, or of what another shop still names as it was
+// named here), each ledger its
 // postings' sum, each party report the sum the file gives, each stock
 // register adds up and the books hold; the second adds nothing and changes
 // no figure. The first merge's report, empty when it failed.
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared = {},
-                          const MergeThrough &merge = mergeByTheRules);
+                          const MergeThrough &merge = mergeByTheRules,
+                          const ShopFigures::Renamed &renamedHere = {});
 
 // The rows a merge added, summed from its report's table.
 qint64 addedIn(const QString &report);

@@ -1,0 +1,223 @@
+#include "core/RenameRecord.h"
+
+#include "core/Database.h"
+
+namespace {
+
+QString folded(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+QString itemKey(const QString &category, const QString &code)
+{
+    return folded(category) + QLatin1Char('\x1f') + folded(code);
+}
+
+// Whether the file keeps the record: a file of an older program opened
+// read-only (a file to merge) does not.
+Loaded<bool> keepsRecord(Database &db)
+{
+    const Scalar held = db.scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"
+                       " COLLATE NOCASE"),
+        {RenameRecord::table()});
+    if (!held.ok())
+        return Loaded<bool>::failed(QStringLiteral("The record of renames could not be read."),
+                                    held.error());
+    return held.toLongLong() > 0;
+}
+
+// One rename as the record holds it, its names as stored.
+struct Recorded
+{
+    QString kind;
+    References::Item from;
+    References::Item to;
+    bool codesToo = false;
+};
+
+// Each name a rename of `renames` started from, taken through that rename
+// and every later one in order: its last name.
+template <typename Value, typename Key>
+QHash<QString, Value> lastNames(const std::vector<std::pair<QString, Value>> &renames, Key key)
+{
+    QHash<QString, Value> last;
+    for (size_t first = 0; first < renames.size(); ++first) {
+        const QString &start = renames[first].first;
+        if (last.contains(start))
+            continue;
+        Value current = renames[first].second;
+        for (size_t later = first + 1; later < renames.size(); ++later) {
+            if (renames[later].first == key(current))
+                current = renames[later].second;
+        }
+        last.insert(start, current);
+    }
+    return last;
+}
+
+} // namespace
+
+namespace RenameRecord {
+
+QString table()
+{
+    return QStringLiteral("Renames");
+}
+
+QStringList statements()
+{
+    const Schema::Table *record = Schema::findTable(table());
+    Q_ASSERT(record);
+    QString create = Schema::createStatement(*record);
+    create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+    return {create};
+}
+
+QString kindName(Schema::Ref kind)
+{
+    using Schema::Ref;
+    switch (kind) {
+    case Ref::Account:
+    case Ref::PaidInto:
+        return QStringLiteral("Account");
+    case Ref::Supplier:
+        return QStringLiteral("Supplier");
+    case Ref::Godown:
+        return QStringLiteral("Godown");
+    case Ref::Group:
+        return QStringLiteral("Group");
+    case Ref::Unit:
+        return QStringLiteral("Unit");
+    case Ref::Tax:
+        return QStringLiteral("Tax");
+    case Ref::ItemCategory:
+    case Ref::ItemCode:
+        return QStringLiteral("Item");
+    case Ref::None:
+        break;
+    }
+    return QString();
+}
+
+namespace {
+
+bool write(Save &save, const QString &kind, const References::Item &from,
+           const References::Item &to, bool codesToo)
+{
+    return save.exec(QStringLiteral("INSERT INTO %1 (RenameIdentity, Kind, OldCategory, OldName,"
+                                    " NewCategory, NewName, CodesToo, Renamed)"
+                                    " VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?,"
+                                    " date('now', 'localtime'))")
+                         .arg(table()),
+                     {kind, from.category.isNull() ? QVariant() : QVariant(from.category),
+                      from.code, to.category.isNull() ? QVariant() : QVariant(to.category),
+                      to.code, codesToo ? 1 : 0});
+}
+
+} // namespace
+
+bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to)
+{
+    return write(save, kindName(kind), {QString(), from}, {QString(), to}, false);
+}
+
+bool addItem(Save &save, const References::Item &from, const References::Item &to,
+             bool codesToo)
+{
+    return write(save, kindName(Schema::Ref::ItemCode), from, to, codesToo);
+}
+
+Loaded<QSet<QString>> Names::identities(Database &db)
+{
+    const Loaded<bool> kept = keepsRecord(db);
+    if (!kept.ok())
+        return kept.failure<QSet<QString>>();
+    QSet<QString> found;
+    if (!*kept)
+        return found;
+    const Loaded<QStringList> read =
+        db.readColumn(QStringLiteral("The record of renames could not be read."),
+                      QStringLiteral("SELECT RenameIdentity FROM %1 WHERE RenameIdentity IS NOT NULL")
+                          .arg(table()));
+    if (!read.ok())
+        return read.failure<QSet<QString>>();
+    for (const QString &identity : *read)
+        found.insert(identity);
+    return found;
+}
+
+Loaded<Names> Names::read(Database &db, const QSet<QString> &known)
+{
+    Names names;
+    const Rows rows = db.select(QStringLiteral("SELECT RenameIdentity, Kind, OldCategory, OldName,"
+                                               " NewCategory, NewName, CodesToo FROM %1"
+                                               " ORDER BY rowid")
+                                    .arg(table()));
+    if (!rows.ok())
+        return Loaded<Names>::failed(QStringLiteral("The record of renames could not be read."),
+                                     rows.error());
+    std::vector<Recorded> record;
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        if (known.contains(row.text(0)))
+            continue;
+        record.push_back({row.text(1),
+                          {row.text(2), row.text(3)},
+                          {row.text(4), row.text(5)},
+                          row.number(6) != 0});
+    }
+    names.m_empty = record.empty();
+    QHash<QString, std::vector<std::pair<QString, QString>>> byKind;
+    std::vector<std::pair<QString, References::Item>> items;
+    std::vector<std::pair<QString, QString>> codes;
+    const QString item = kindName(Schema::Ref::ItemCode);
+    for (const Recorded &rename : record) {
+        if (rename.kind != item) {
+            byKind[rename.kind].push_back({folded(rename.from.code), rename.to.code});
+            continue;
+        }
+        items.push_back({itemKey(rename.from.category, rename.from.code), rename.to});
+        // A code a batch row names alone follows only where the rename took
+        // the batch rows along.
+        if (rename.codesToo && rename.from.code != rename.to.code)
+            codes.push_back({folded(rename.from.code), rename.to.code});
+    }
+    for (auto kind = byKind.cbegin(); kind != byKind.cend(); ++kind)
+        names.m_names.insert(kind.key(), lastNames(*kind, folded));
+    names.m_items =
+        lastNames(items, [](const References::Item &i) { return itemKey(i.category, i.code); });
+    names.m_codes = lastNames(codes, folded);
+    return names;
+}
+
+QString Names::name(Schema::Ref kind, const QString &name) const
+{
+    const auto names = m_names.constFind(kindName(kind));
+    if (names == m_names.constEnd() || name.isEmpty())
+        return name;
+    return names->value(folded(name), name);
+}
+
+bool Names::renames(Schema::Ref kind, const QString &name) const
+{
+    const auto names = m_names.constFind(kindName(kind));
+    return names != m_names.constEnd() && names->contains(folded(name));
+}
+
+References::Item Names::item(const References::Item &item) const
+{
+    if (m_items.isEmpty() || item.code.isEmpty())
+        return item;
+    return m_items.value(itemKey(item.category, item.code), item);
+}
+
+QString Names::code(const QString &code) const
+{
+    if (m_codes.isEmpty() || code.isEmpty())
+        return code;
+    return m_codes.value(folded(code), code);
+}
+
+} // namespace RenameRecord

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/Loaded.h"
+#include "core/References.h"
+#include "core/Schema.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Database;
+class Save;
+
+// The file's record of its renames (the table Renames): each rename of an
+// account or party, a supplier, a godown, a group, a unit or a tax, and
+// each change of an item's code or category, written by References in the
+// save that makes it, in the order made, each with an identity of its own.
+// A copy of the file taken before a rename still names the old; a merge of
+// that copy reads its names as this file calls them now (Names).
+namespace RenameRecord {
+
+QString table();
+// What gives an older file the record: its table, where it lacks it.
+QStringList statements();
+
+// The name a kind of rename is recorded under ("Account", "Item", ...).
+QString kindName(Schema::Ref kind);
+
+// Records a rename of `kind` inside the save that makes it.
+bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to);
+// Records an item's new code or category; `codesToo` where the places that
+// name the code alone (the batch rows) followed the new code.
+bool addItem(Save &save, const References::Item &from, const References::Item &to,
+             bool codesToo);
+
+// What the record makes of the names stored before its renames: each name
+// taken through every rename after it in order, so a chain (A to B, then B
+// to C) ends at its last name and a rename back (A to B, then B to A) ends
+// where it began. Names compare trimmed and without regard to case.
+class Names
+{
+public:
+    // The record of `db` (which keeps it: statements() made it), less the
+    // renames whose identity `known` holds (those a file copied after them
+    // already shows).
+    static Loaded<Names> read(Database &db, const QSet<QString> &known = {});
+    // The identities of the renames `db` records; none where it keeps no
+    // record (a file of an older program).
+    static Loaded<QSet<QString>> identities(Database &db);
+
+    bool empty() const { return m_empty; }
+    // The name `name` of `kind` stands for here; `name` itself where no
+    // rename reaches it.
+    QString name(Schema::Ref kind, const QString &name) const;
+    bool renames(Schema::Ref kind, const QString &name) const;
+    // The item (category and code) stands for here.
+    References::Item item(const References::Item &item) const;
+    // A code named alone (a batch row's) stands for here.
+    QString code(const QString &code) const;
+
+private:
+    bool m_empty = true;
+    // Per kind, the final name of each name a rename started from, by its
+    // trimmed, case-folded text.
+    QHash<QString, QHash<QString, QString>> m_names;
+    QHash<QString, References::Item> m_items;
+    QHash<QString, QString> m_codes;
+};
+
+} // namespace RenameRecord
