@@ -63,6 +63,44 @@ export DISPLAY="$display"
 Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# xdotool types a letter the keyboard map lacks (Devanagari) by binding it to
+# a spare key for the moment and undoing that after, and the program, which
+# reads each key under the map of the moment it reads it, then misses the
+# letter or takes another. The letters of the script's texts outside ASCII
+# are bound to spare keys of their own once, before anything starts: every
+# text is then typed as plain keys, whatever the timing.
+bindLetters() {
+  python3 - "$@" <<'PY'
+import ctypes, ctypes.util, sys
+x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                    ctypes.POINTER(ctypes.c_int)]
+x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("first-day: the display cannot be opened to bind the letters")
+low, high = ctypes.c_int(), ctypes.c_int()
+x11.XDisplayKeycodes(ctypes.c_void_p(display), ctypes.byref(low), ctypes.byref(high))
+width = ctypes.c_int()
+count = high.value - low.value + 1
+held = x11.XGetKeyboardMapping(ctypes.c_void_p(display), low.value, count, ctypes.byref(width))
+spare = [low.value + k for k in range(count)
+         if all(held[k * width.value + i] == 0 for i in range(width.value))]
+letters = sorted({c for text in sys.argv[1:] for c in text if ord(c) > 0x7e})
+if len(letters) > len(spare):
+    sys.exit("first-day: too few spare keys for the letters")
+for keycode, letter in zip(spare, letters):
+    keysym = ord(letter) if ord(letter) <= 0xff else 0x01000000 + ord(letter)
+    both = (ctypes.c_ulong * 2)(keysym, keysym)
+    x11.XChangeKeyboardMapping(ctypes.c_void_p(display), keycode, 2, both, 1)
+x11.XSync(ctypes.c_void_p(display), 0)
+x11.XCloseDisplay(ctypes.c_void_p(display))
+PY
+}
+bindLetters "सिरप 100" || exit 2
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
@@ -73,16 +111,8 @@ current=""
 
 # --- what the script does with the keyboard -------------------------------
 keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
-# xdotool types a letter the keyboard map lacks (Devanagari) by binding it to
-# a spare key for the moment; the program can miss the first such letters
-# while it takes in the changed map, so such a text is typed again over
-# itself (Ctrl+A selects what the first typing left).
-typed() {
-  xdotool type --delay 60 -- "$1"; sleep 0.3
-  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
-    xdotool key ctrl+a; sleep 0.2; xdotool type --delay 60 -- "$1"; sleep 0.3
-  fi
-}
+# A text outside ASCII is typed only with letters bound above (bindLetters).
+typed() { xdotool type --delay 60 -- "$1"; sleep 0.3; }
 # Typing then Enter, the way a field is left.
 enter() { typed "$1"; keys Return; }
 pause() { sleep "${1:-1}"; }
