@@ -251,12 +251,13 @@ step "An item with opening stock in a batch"
 keys alt+a; pause 0.7
 enter TAB; pause 0.3; enter STRIP; enter "VITAMIN C"; enter "GST 18"; enter 50
 keys Return; keys Return; keys Return; enter 20; keys alt+s; pause 1
-enter V1; enter 062027; enter 1e20; keys Return; pause 0.5
+# Enter in the batch's quantity adds the batch.
+enter V1; enter 062027; enter 1e20; pause 0.5
 check "a batch of 1e20 is refused with a message" "$(boxShown)" yes
 keys Return; pause 0.3
 # The focus is back on the quantity with its text selected: the correction
 # replaces it and the batch number stays.
-enter 20; keys Return; pause 0.5; keys alt+o; pause 0.5
+enter 20; pause 0.5; keys alt+o; pause 0.5
 expect "the batch and the opening stock" \
   "SELECT (SELECT group_concat(substr(Location, 1, 7) || ':' || BatchNo || ':' || Quantity) FROM LocationItem WHERE ItemCode = '5') || '|' || (SELECT group_concat(BatchNo || ':' || Quantity || ':' || Rate) FROM OpeningStock);" \
   "2027-06:V1:20.0|V1:20.0:40.0"
