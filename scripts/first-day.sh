@@ -15,8 +15,8 @@
 #   KEEP=1                               keeps the data folder and the
 #                                        screenshots (shots/) afterwards
 #
-# Needs xvfb, openbox, xdotool and sqlcipher (scripts/install-deps.sh
-# installs them); with imagemagick's import a fault keeps a screenshot. Each step
+# Needs xvfb (with its xkbcomp), openbox, xdotool and sqlcipher
+# (scripts/install-deps.sh installs them); with imagemagick's import a fault keeps a screenshot. Each step
 # prints "ok" or "FAULT" with what differed; the script ends with the number
 # of faults as its exit status (0: the day went through).
 set -uo pipefail
@@ -25,7 +25,7 @@ build="${TESSELIN_BUILD:-$here/build-release}"
 display="${TESSELIN_DISPLAY:-:64}"
 program="$build/src/shell/quorry-tesselin"
 newdb="$build/tools/tesselin-newdb"
-for tool in Xvfb openbox xdotool sqlcipher; do
+for tool in Xvfb openbox xdotool xkbcomp sqlcipher; do
   command -v "$tool" >/dev/null || { echo "first-day: $tool is missing" >&2; exit 2; }
 done
 # A fresh clone has no build folder yet: the default one is made as
@@ -67,43 +67,35 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 # a spare key for the moment and undoing that after, and the program, which
 # reads each key under the map of the moment it reads it, then misses the
 # letter or takes another. The letters of the script's texts outside ASCII
-# are bound to spare keys of their own once, before anything starts: every
-# text is then typed as plain keys, whatever the timing.
+# are put in the display's keyboard map (xkbcomp, which Xvfb itself uses),
+# each on a key of its own, once, before the program starts (and once openbox
+# holds the display: the server puts its map back as its last client leaves):
+# every text is then typed as plain keys, whatever the timing.
 bindLetters() {
-  python3 - "$@" <<'PY'
-import ctypes, ctypes.util, sys
-x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-x11.XOpenDisplay.restype = ctypes.c_void_p
-x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
-x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
-                                    ctypes.POINTER(ctypes.c_int)]
-x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
-                                       ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
-display = x11.XOpenDisplay(None)
-if not display:
-    sys.exit("first-day: the display cannot be opened to bind the letters")
-low, high = ctypes.c_int(), ctypes.c_int()
-x11.XDisplayKeycodes(ctypes.c_void_p(display), ctypes.byref(low), ctypes.byref(high))
-width = ctypes.c_int()
-count = high.value - low.value + 1
-held = x11.XGetKeyboardMapping(ctypes.c_void_p(display), low.value, count, ctypes.byref(width))
-spare = [low.value + k for k in range(count)
-         if all(held[k * width.value + i] == 0 for i in range(width.value))]
-letters = sorted({c for text in sys.argv[1:] for c in text if ord(c) > 0x7e})
-if len(letters) > len(spare):
+  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || return 1
+  python3 - "$work/keymap.xkb" "$@" <<'PY' || return 1
+import re, sys
+path, texts = sys.argv[1], sys.argv[2:]
+keymap = open(path, encoding="utf-8").read()
+codes = re.search(r"xkb_keycodes[^{]*\{(.*?)\n\};", keymap, re.S).group(1)
+symbols = re.search(r"xkb_symbols[^{]*\{(.*?)\n\};", keymap, re.S)
+# A key the keycodes name that no symbol is on.
+held = set(re.findall(r"key\s+(<\w+>)", symbols.group(1)))
+spare = [name for name, code in re.findall(r"^\s*(<\w+>)\s*=\s*(\d+)\s*;", codes, re.M)
+         if name not in held and int(code) <= 255]
+letters = sorted({c for text in texts for c in text if ord(c) > 0x7e})
+if len(spare) < len(letters):
     sys.exit("first-day: too few spare keys for the letters")
-for keycode, letter in zip(spare, letters):
-    keysym = ord(letter) if ord(letter) <= 0xff else 0x01000000 + ord(letter)
-    both = (ctypes.c_ulong * 2)(keysym, keysym)
-    x11.XChangeKeyboardMapping(ctypes.c_void_p(display), keycode, 2, both, 1)
-x11.XSync(ctypes.c_void_p(display), 0)
-x11.XCloseDisplay(ctypes.c_void_p(display))
+keys = "".join("    key %s { [ U%04X ] };\n" % (name, ord(c)) for name, c in zip(spare, letters))
+keymap = keymap[:symbols.end(1)] + "\n" + keys + keymap[symbols.end(1):]
+open(path, "w", encoding="utf-8").write(keymap)
 PY
+  xkbcomp -w 0 "$work/keymap.xkb" "$DISPLAY" 2>/dev/null
 }
-bindLetters "सिरप 100" || exit 2
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+bindLetters "सिरप 100" || { echo "first-day: the letters could not be bound" >&2; exit 2; }
 
 faults=0
 stepno=0

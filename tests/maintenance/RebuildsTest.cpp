@@ -201,6 +201,9 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
         for (const Schema::Kept *kept : every) {
             ASSERT_TRUE(save.exec(QStringLiteral("DELETE FROM ") + kept->table));
             ASSERT_TRUE(save.exec(kept->fill)) << kept->table.toStdString();
+            if (!kept->marker.isEmpty()) {
+                ASSERT_TRUE(save.exec(kept->marker)) << kept->table.toStdString();
+            }
             whole[kept->table] = rowsOf(*kept);
         }
     }
