@@ -388,7 +388,8 @@ void compareWithWholeFills(Database &db)
         const qint64 rows = save.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();
         if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.RefreshedRows"))
             || !save.exec(QStringLiteral("CREATE TEMP TABLE RefreshedRows AS SELECT * FROM ") + table)
-            || !save.exec(QStringLiteral("DELETE FROM ") + table) || !save.exec(kept.fill)) {
+            || !save.exec(QStringLiteral("DELETE FROM ") + table) || !save.exec(kept.fill)
+            || (!kept.marker.isEmpty() && !save.exec(kept.marker))) {
             std::fprintf(stderr, "%s could not be compared: %s\n", qPrintable(kept.table),
                          qPrintable(save.error()));
             return;

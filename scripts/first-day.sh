@@ -15,8 +15,8 @@
 #   KEEP=1                               keeps the data folder and the
 #                                        screenshots (shots/) afterwards
 #
-# Needs xvfb, openbox, xdotool and sqlcipher (scripts/install-deps.sh
-# installs them); with imagemagick's import a fault keeps a screenshot. Each step
+# Needs xvfb (with its xkbcomp), openbox, xdotool and sqlcipher
+# (scripts/install-deps.sh installs them); with imagemagick's import a fault keeps a screenshot. Each step
 # prints "ok" or "FAULT" with what differed; the script ends with the number
 # of faults as its exit status (0: the day went through).
 set -uo pipefail
@@ -25,7 +25,7 @@ build="${TESSELIN_BUILD:-$here/build-release}"
 display="${TESSELIN_DISPLAY:-:64}"
 program="$build/src/shell/quorry-tesselin"
 newdb="$build/tools/tesselin-newdb"
-for tool in Xvfb openbox xdotool sqlcipher; do
+for tool in Xvfb openbox xdotool xkbcomp sqlcipher; do
   command -v "$tool" >/dev/null || { echo "first-day: $tool is missing" >&2; exit 2; }
 done
 # A fresh clone has no build folder yet: the default one is made as
@@ -63,9 +63,39 @@ export DISPLAY="$display"
 Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# xdotool types a letter the keyboard map lacks (Devanagari) by binding it to
+# a spare key for the moment and undoing that after, and the program, which
+# reads each key under the map of the moment it reads it, then misses the
+# letter or takes another. The letters of the script's texts outside ASCII
+# are put in the display's keyboard map (xkbcomp, which Xvfb itself uses),
+# each on a key of its own, once, before the program starts (and once openbox
+# holds the display: the server puts its map back as its last client leaves):
+# every text is then typed as plain keys, whatever the timing.
+bindLetters() {
+  xkbcomp -xkb "$DISPLAY" "$work/keymap.xkb" 2>/dev/null || return 1
+  python3 - "$work/keymap.xkb" "$@" <<'PY' || return 1
+import re, sys
+path, texts = sys.argv[1], sys.argv[2:]
+keymap = open(path, encoding="utf-8").read()
+codes = re.search(r"xkb_keycodes[^{]*\{(.*?)\n\};", keymap, re.S).group(1)
+symbols = re.search(r"xkb_symbols[^{]*\{(.*?)\n\};", keymap, re.S)
+# A key the keycodes name that no symbol is on.
+held = set(re.findall(r"key\s+(<\w+>)", symbols.group(1)))
+spare = [name for name, code in re.findall(r"^\s*(<\w+>)\s*=\s*(\d+)\s*;", codes, re.M)
+         if name not in held and int(code) <= 255]
+letters = sorted({c for text in texts for c in text if ord(c) > 0x7e})
+if len(spare) < len(letters):
+    sys.exit("first-day: too few spare keys for the letters")
+keys = "".join("    key %s { [ U%04X ] };\n" % (name, ord(c)) for name, c in zip(spare, letters))
+keymap = keymap[:symbols.end(1)] + "\n" + keys + keymap[symbols.end(1):]
+open(path, "w", encoding="utf-8").write(keymap)
+PY
+  xkbcomp -w 0 "$work/keymap.xkb" "$DISPLAY" 2>/dev/null
+}
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
+bindLetters "सिरप 100" || { echo "first-day: the letters could not be bound" >&2; exit 2; }
 
 faults=0
 stepno=0
@@ -73,16 +103,8 @@ current=""
 
 # --- what the script does with the keyboard -------------------------------
 keys() { xdotool key --delay 120 "$@"; sleep 0.4; }
-# xdotool types a letter the keyboard map lacks (Devanagari) by binding it to
-# a spare key for the moment; the program can miss the first such letters
-# while it takes in the changed map, so such a text is typed again over
-# itself (Ctrl+A selects what the first typing left).
-typed() {
-  xdotool type --delay 60 -- "$1"; sleep 0.3
-  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
-    xdotool key ctrl+a; sleep 0.2; xdotool type --delay 60 -- "$1"; sleep 0.3
-  fi
-}
+# A text outside ASCII is typed only with letters bound above (bindLetters).
+typed() { xdotool type --delay 60 -- "$1"; sleep 0.3; }
 # Typing then Enter, the way a field is left.
 enter() { typed "$1"; keys Return; }
 pause() { sleep "${1:-1}"; }
@@ -221,12 +243,13 @@ step "An item with opening stock in a batch"
 keys alt+a; pause 0.7
 enter TAB; pause 0.3; enter STRIP; enter "VITAMIN C"; enter "GST 18"; enter 50
 keys Return; keys Return; keys Return; enter 20; keys alt+s; pause 1
-enter V1; enter 062027; enter 1e20; keys Return; pause 0.5
+# Enter in the batch's quantity adds the batch.
+enter V1; enter 062027; enter 1e20; pause 0.5
 check "a batch of 1e20 is refused with a message" "$(boxShown)" yes
 keys Return; pause 0.3
 # The focus is back on the quantity with its text selected: the correction
 # replaces it and the batch number stays.
-enter 20; keys Return; pause 0.5; keys alt+o; pause 0.5
+enter 20; pause 0.5; keys alt+o; pause 0.5
 expect "the batch and the opening stock" \
   "SELECT (SELECT group_concat(substr(Location, 1, 7) || ':' || BatchNo || ':' || Quantity) FROM LocationItem WHERE ItemCode = '5') || '|' || (SELECT group_concat(BatchNo || ':' || Quantity || ':' || Rate) FROM OpeningStock);" \
   "2027-06:V1:20.0|V1:20.0:40.0"

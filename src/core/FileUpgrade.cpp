@@ -85,8 +85,8 @@ bool FileUpgrade::holds(const QString &sql)
 // whose trigger of the same name does another thing, is made again, its
 // triggers too, and filled afresh (with every kept table filled from it); so
 // is one that stands empty where its look (holdsRowsWhen) says it cannot
-// rightly be. A file made by this program costs a look at its schema and a
-// row of each kept table.
+// rightly be, and one that lacks its marker (markedBy). A file made by this
+// program costs a look at its schema and a row of each kept table.
 QStringList FileUpgrade::keptStatements()
 {
     QStringList statements;
@@ -108,6 +108,11 @@ QStringList FileUpgrade::keptStatements()
         }
         for (const QString &table : std::as_const(filled))
             refill = refill || names(kept.fill, table);
+        // A table that marks itself lacks its marker only where it was
+        // emptied whole, or filled by a program before markers.
+        if (!refill && !kept.markedBy.isEmpty())
+            refill = !holds(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)")
+                                .arg(kept.table, kept.markedBy));
         if (!refill && !kept.holdsRowsWhen.isEmpty())
             refill = !holds(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(kept.table))
                 && holds(QStringLiteral("SELECT EXISTS (%1)").arg(kept.holdsRowsWhen));

@@ -23,7 +23,8 @@ struct Kept;
 // with their triggers, every kept table that must be filled again, the
 // indexes it lacks and the retired ones dropped. What it decides from costs a
 // look at the file's schema and at a row or two of each kept table (its
-// `holdsRowsWhen` only where the table stands empty), never a fill: a file
+// `holdsRowsWhen` only where the table stands empty, or its marker), never a
+// fill: a file
 // up to date opens in the same time whatever the years it holds.
 //
 // Filling a kept table or building an index reads every row of the years;

@@ -599,8 +599,20 @@ bool Refills::begin(Save &save)
     const Schema::Kept &kept = *m_tables.at(m_table);
     m_parts.clear();
     m_part = 0;
-    if (!save.exec(QStringLiteral("DELETE FROM ") + kept.table))
+    if (!save.exec(QStringLiteral("DELETE FROM ") + kept.table) || !beginRows(save, kept))
         return false;
+    // The marker last, where the fill did not write its row (a slip of the
+    // marker's number in an older file is the marker too).
+    if (!kept.marker.isEmpty()) {
+        const QString marker = kept.marker;
+        m_parts.push_back([marker](Save &inside) { return inside.exec(marker); });
+    }
+    return true;
+}
+
+// The parts that write the rows of the table just emptied.
+bool Refills::beginRows(Save &save, const Schema::Kept &kept)
+{
     const auto byMonths = fillsByMonths().constFind(kept.table);
     // A table filled a run of months at a time keeps its indexes as it is
     // filled: each run's rows go into them as they come, where making an

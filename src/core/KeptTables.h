@@ -32,7 +32,8 @@ bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh = {})
 // any other at once. A table filled by runs of months
 // keeps its indexes, each run's rows going into them as they come; any
 // other table's own indexes are dropped as it is emptied and made again
-// once it is filled, each index a part of its own.
+// once it is filled, each index a part of its own. A table that marks itself
+// (Schema::Kept::marker) has its marker written last.
 struct RefillParts
 {
     // A run of months holds about this many bills at most (a month with
@@ -86,6 +87,7 @@ private:
         qint64 bills;
     };
     bool begin(Save &save);
+    bool beginRows(Save &save, const Schema::Kept &kept);
     bool beginFill(Save &save, const Schema::Kept &kept);
     bool beginYearsFromMonths(Save &save);
     void finish();

@@ -147,6 +147,20 @@ const std::vector<Kept> &kept()
         const auto anyRowOf = [](const char *table) {
             return QStringLiteral("SELECT 1 FROM %1").arg(QLatin1String(table));
         };
+        // A table that may rightly stand empty where no index tells it from
+        // one emptied (Schema.h): its fill writes the marker, the row of
+        // `values` in `columns` that alone meets `markedBy`, and it has no
+        // look.
+        const auto marked = [](Kept kept, const QString &columns, const QString &values,
+                               const QString &markedBy) {
+            kept.marker = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS"
+                                         " (SELECT 1 FROM %1 WHERE %4)")
+                              .arg(kept.table, columns, values, markedBy);
+            kept.markedBy = markedBy;
+            return kept;
+        };
+        const QString markerSlip = QString::number(kMarkerSlip);
+        const QString slipMarked = QStringLiteral("IssueSlipNo = ") + markerSlip;
         // A bill whose slip stands: the bills walked by their slips' index,
         // each slip probed by its own (what comes before the first is a bill
         // without a slip).
@@ -850,7 +864,7 @@ const std::vector<Kept> &kept()
                             " count(*), round(total(PnF), 6) FROM Sales"
                             " GROUP BY Patient, CForm, MobileNo, BillTo"),
              anyRowOf("Sales")},
-            {QStringLiteral("SaleTaxDays"),
+            marked({QStringLiteral("SaleTaxDays"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS SaleTaxDays (Day TEXT,"
                                         " TaxType TEXT COLLATE NOCASE, BillTax REAL,"
                                         " LineTax REAL)")}
@@ -873,17 +887,13 @@ const std::vector<Kept> &kept()
                  " FROM Sales S JOIN SaleItems L ON L.IssueSlipNo = S.IssueSlipNo"
                  " WHERE L.TaxType IS NOT NULL)"
                  " GROUP BY Day, TaxType COLLATE NOCASE"),
-             // A bill that names a tax (the first on the index of such
-             // bills: every bill the windows write names one, if only ''),
-             // or else a line that names one of a bill among the newest: an
-             // index of the lines that name a tax would hold nearly every
-             // line of the years for the file whose bills name none, and a
-             // walk of the bills to find one would read them all at each
-             // open of a file whose lines name none either.
-             QStringLiteral("SELECT 1 FROM Sales WHERE TaxType IS NOT NULL UNION ALL"
-                            " SELECT 1 FROM (SELECT IssueSlipNo FROM Sales ORDER BY rowid DESC"
-                            " LIMIT 16) S WHERE EXISTS (SELECT 1 FROM SaleItems L"
-                            " WHERE L.IssueSlipNo = S.IssueSlipNo AND L.TaxType IS NOT NULL)")},
+                    // Marked, a row of no day: the rows a look would need
+                    // are a line that names a tax where no bill names one
+                    // (an older program's bills), and an index of those
+                    // lines would hold nearly every line of the years.
+                    QString()},
+                   QStringLiteral("Day, TaxType, BillTax, LineTax"),
+                   QStringLiteral("NULL, NULL, 0, 0"), QStringLiteral("Day IS NULL")),
             {QStringLiteral("CFormCustomers"),
              QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS CFormCustomers (CName TEXT"
                                         " COLLATE NOCASE PRIMARY KEY, Bills INTEGER) WITHOUT ROWID")}
@@ -903,56 +913,45 @@ const std::vector<Kept> &kept()
              QStringLiteral("SELECT 1 FROM Sales S WHERE %1 AND EXISTS (SELECT 1 FROM IssueSlips I"
                             " WHERE I.IssueSlipNo = S.IssueSlipNo AND I.CName IS NOT NULL)")
                  .arg(cFormBill(QStringLiteral("S")))},
-            {QStringLiteral("UnbilledSlips"),
-             {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
-              trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
-                          QStringLiteral("INSERT ON IssueSlips"), candidate.arg(nw, QString())),
-              trigger.arg(QStringLiteral("trUnbilledSlipsRenumbered"),
-                          QStringLiteral("UPDATE OF IssueSlipNo ON IssueSlips"),
-                          candidate.arg(nw, QString()) + QLatin1Char(' ') + gone),
-              trigger.arg(QStringLiteral("trUnbilledSlipsGone"),
-                          QStringLiteral("DELETE ON IssueSlips"), gone),
-              trigger.arg(QStringLiteral("trUnbilledSlipsBilled"), QStringLiteral("INSERT ON Sales"),
-                          billed),
-              trigger.arg(QStringLiteral("trUnbilledSlipsUnbilled"),
-                          QStringLiteral("DELETE ON Sales"), candidate.arg(old, standing)),
-              trigger.arg(QStringLiteral("trUnbilledSlipsRebilled"),
-                          QStringLiteral("UPDATE OF IssueSlipNo ON Sales"),
-                          candidate.arg(old, standing) + QLatin1Char(' ') + billed)},
-             QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
-                            " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales"),
-             // A slip without a bill: a shop that bills every slip has none.
-             // No index holds a slip's want of a bill, and a walk of the
-             // slips to find one would read every slip of the years at each
-             // open of such a shop: the look reads the newest slips (where
-             // slips wait for their bills), an older one left unbilled is
-             // left to the books check.
-             QStringLiteral("SELECT 1 FROM (SELECT IssueSlipNo FROM IssueSlips ORDER BY rowid DESC"
-                            " LIMIT 16) I WHERE I.IssueSlipNo IS NOT NULL AND NOT EXISTS"
-                            " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)")},
-            {QStringLiteral("UncoveredCFormSlips"),
-             QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS UncoveredCFormSlips"
-                                        " (IssueSlipNo INTEGER PRIMARY KEY) WITHOUT ROWID")}
-                 + keptOnSales(QStringLiteral("trUncoveredCFormSlips"),
-                               QStringLiteral("IssueSlipNo, BillType, BillNo, CForm, FormDate"),
-                               slipWaits.arg(nw, waiting(nw)),
-                               slipsSettled.arg(QStringLiteral("OLD.IssueSlipNo")))
-                 + keptOn(QStringLiteral("CForms"), QStringLiteral("trUncoveredCFormSlipsForm"),
-                          QStringLiteral("BillType, BillNo"), formCovers, formUncovers),
-             QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
-                            " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
-                 .arg(waiting(QStringLiteral("S"))),
-             // A C-form bill no form covers yet: there may be none. Among
-             // the newest C-form bills, on the index of them alone: no index
-             // holds a bill's want of a form, and a walk of the C-form bills
-             // to find one would read them all (6,590 of them, some 6 ms, on
-             // five years' trade) at each open of a shop whose every form
-             // has come in. An older one left uncovered is left to the
-             // books check.
-             QStringLiteral("SELECT 1 FROM (SELECT S.IssueSlipNo, S.BillType, S.BillNo FROM Sales S"
-                            " WHERE %1 ORDER BY S.rowid DESC LIMIT 16) S"
-                            " WHERE S.IssueSlipNo IS NOT NULL AND %2")
-                 .arg(cFormBill(QStringLiteral("S")), uncovered.arg(QStringLiteral("S")))},
+            marked({QStringLiteral("UnbilledSlips"),
+                    {QStringLiteral("CREATE TABLE IF NOT EXISTS UnbilledSlips (IssueSlipNo INTEGER)"),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsNew"),
+                                 QStringLiteral("INSERT ON IssueSlips"), candidate.arg(nw, QString())),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsRenumbered"),
+                                 QStringLiteral("UPDATE OF IssueSlipNo ON IssueSlips"),
+                                 candidate.arg(nw, QString()) + QLatin1Char(' ') + gone),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsGone"),
+                                 QStringLiteral("DELETE ON IssueSlips"), gone),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsBilled"),
+                                 QStringLiteral("INSERT ON Sales"), billed),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsUnbilled"),
+                                 QStringLiteral("DELETE ON Sales"), candidate.arg(old, standing)),
+                     trigger.arg(QStringLiteral("trUnbilledSlipsRebilled"),
+                                 QStringLiteral("UPDATE OF IssueSlipNo ON Sales"),
+                                 candidate.arg(old, standing) + QLatin1Char(' ') + billed)},
+                    QStringLiteral("INSERT INTO UnbilledSlips SELECT IssueSlipNo FROM IssueSlips"
+                                   " WHERE IssueSlipNo IS NOT NULL EXCEPT SELECT IssueSlipNo FROM Sales"),
+                    // Marked: a shop that bills every slip has none, and no
+                    // index holds a slip's want of a bill.
+                    QString()},
+                   QStringLiteral("IssueSlipNo"), markerSlip, slipMarked),
+            marked({QStringLiteral("UncoveredCFormSlips"),
+                    QStringList{QStringLiteral("CREATE TABLE IF NOT EXISTS UncoveredCFormSlips"
+                                               " (IssueSlipNo INTEGER PRIMARY KEY) WITHOUT ROWID")}
+                        + keptOnSales(QStringLiteral("trUncoveredCFormSlips"),
+                                      QStringLiteral("IssueSlipNo, BillType, BillNo, CForm, FormDate"),
+                                      slipWaits.arg(nw, waiting(nw)),
+                                      slipsSettled.arg(QStringLiteral("OLD.IssueSlipNo")))
+                        + keptOn(QStringLiteral("CForms"),
+                                 QStringLiteral("trUncoveredCFormSlipsForm"),
+                                 QStringLiteral("BillType, BillNo"), formCovers, formUncovers),
+                    QStringLiteral("INSERT INTO UncoveredCFormSlips SELECT DISTINCT S.IssueSlipNo"
+                                   " FROM Sales S WHERE S.IssueSlipNo IS NOT NULL AND %1")
+                        .arg(waiting(QStringLiteral("S"))),
+                    // Marked: a shop whose every form has come in has none,
+                    // and no index holds a bill's want of a form.
+                    QString()},
+                   QStringLiteral("IssueSlipNo"), markerSlip, slipMarked),
             // BatchStock: each batch's stock (an item code and batch number's
             // rows of LocationItem added up, every godown together, as the
             // batch lists and VW_ItemDetails add them), kept to six places as

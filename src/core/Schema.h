@@ -189,21 +189,32 @@ QStringList retiredIndexes();
 // the look gives a row the table is filled again. The look finds its row
 // however far back it stands and reads the same few pages on years of rows
 // as on days, so a table that may rightly stand empty (no C-form bill) is
-// filled again wherever a row shows it wrong. Two kinds of look cannot: an
-// absence, which no index holds (a slip without a bill, a C-form bill
-// without a form), and a tax on a line where no bill names one (an index of
-// the lines naming a tax would hold nearly every line of the years). Those
-// read the newest few rows (the C-form bills' on the index of them alone),
-// an older row left to the books check. An empty look leaves the table to
-// the books check. A new kept table declares its look here and is filled at
-// the open like the others.
+// filled again wherever a row shows it wrong. An empty look leaves the table
+// to the books check. A new kept table declares its look here and is filled
+// at the open like the others.
+//
+// What no index can hold is an absence (a slip without a bill, a C-form bill
+// without a form), or a row among nearly all (a line naming a tax where no
+// bill does): a table kept of such rows is never empty instead. Its fill
+// writes, beside what it follows, one row of its own that no row it follows
+// makes and no reader or trigger of it matches: the marker (`marker`, the
+// statement writing it where it is missing; `markedBy`, what only that row
+// meets, found by the table's index). Only a table emptied whole loses it,
+// so the open fills such a table again wherever its marker is missing, an
+// older file's once, and needs no look. UnbilledSlips and
+// UncoveredCFormSlips mark themselves by the slip number kMarkerSlip, which
+// no slip has (a slip's number is a whole number from 1:
+// Numbers::documentNumber), SaleTaxDays by a row of no day and no tax.
 struct Kept
 {
     QString table;
     QStringList statements;
     QString fill;
     QString holdsRowsWhen;
+    QString marker = QString();
+    QString markedBy = QString();
 };
+inline constexpr int kMarkerSlip = -1;
 const std::vector<Kept> &kept();
 // PostingTotals's statements, and its fill, which a rebuild also runs on the
 // emptied table.

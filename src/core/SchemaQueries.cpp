@@ -354,8 +354,8 @@ QStringList indexStatements()
         statements << statement;
     }
     // The C-form bills alone (cFormBill), in the order they were written:
-    // the kept C-form tables' looks at the open read the first such bill, or
-    // the newest few, not the years of other bills.
+    // the kept C-form customers' look at the open reads the first such bill
+    // of a named slip, not the years of other bills.
     statements << QStringLiteral("CREATE INDEX IF NOT EXISTS ixSalesCFormBillsInOrder ON Sales"
                                  " (CForm, BillType) WHERE %1")
                       .arg(cFormBill(QString()));

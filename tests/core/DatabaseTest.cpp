@@ -203,8 +203,11 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
                   60);
         EXPECT_EQ(db->scalar("SELECT Payment FROM SaleTakings WHERE Account = 'CASH'").toDouble(),
                   60);
-        EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM UnbilledSlips").toString(),
-                  "3");
+        // The slip without a bill, and the table's marker.
+        EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM (SELECT IssueSlipNo"
+                             " FROM UnbilledSlips ORDER BY IssueSlipNo)")
+                      .toString(),
+                  "-1,3");
         EXPECT_EQ(db->scalar("SELECT group_concat(Month || ':' || BillAmount || ':' || GrNo"
                              " || ':' || NetAmount) FROM (SELECT * FROM SaleMonths ORDER BY Month)")
                       .toString(),
@@ -362,7 +365,11 @@ TEST(DatabaseOpen, AnOlderFileBroughtUpToDateShowsHowFarItIs)
     EXPECT_TRUE(told.doneOnlyGrew);
     EXPECT_GT(told.total, 10);
     EXPECT_EQ(told.done, told.total);
-    EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM UnbilledSlips").toString(), "3");
+    // The slip without a bill, and the table's marker.
+    EXPECT_EQ(db->scalar("SELECT group_concat(IssueSlipNo) FROM (SELECT IssueSlipNo"
+                         " FROM UnbilledSlips ORDER BY IssueSlipNo)")
+                  .toString(),
+              "-1,3");
     EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
     db.reset();
 

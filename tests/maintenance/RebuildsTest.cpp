@@ -133,7 +133,9 @@ TEST_F(RebuildsTest, StockRefreshWorksTheKeptFiguresOutAgain)
     faults.clear();
     keptTotalsFaults(db(), faults);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-    EXPECT_EQ(rows("SELECT IssueSlipNo FROM UnbilledSlips"), QStringList({"3"}));
+    // The slip without a bill, and the table's marker.
+    EXPECT_EQ(rows("SELECT IssueSlipNo FROM UnbilledSlips ORDER BY IssueSlipNo"),
+              QStringList({"-1", "3"}));
 }
 
 // Worked out a bill's month or a few postings at a time, every kept table
@@ -199,6 +201,9 @@ TEST_F(RebuildsTest, KeptTablesWorkedOutAPartAtATimeHoldWhatTheirFillsGive)
         for (const Schema::Kept *kept : every) {
             ASSERT_TRUE(save.exec(QStringLiteral("DELETE FROM ") + kept->table));
             ASSERT_TRUE(save.exec(kept->fill)) << kept->table.toStdString();
+            if (!kept->marker.isEmpty()) {
+                ASSERT_TRUE(save.exec(kept->marker)) << kept->table.toStdString();
+            }
             whole[kept->table] = rowsOf(*kept);
         }
     }

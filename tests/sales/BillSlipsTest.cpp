@@ -120,7 +120,7 @@ TEST_F(BillSlipsTest, PendingClientsFollowBillsAndSlipsRemovedAndRenumbered)
                                    .replace("SELECT I.IssueSlipNo,", "SELECT ifnull(I.IssueSlipNo, '-'),"),
                                {"NEW", "NEW"}),
               QStringList({"31", "32", "-"}));
-    EXPECT_LE(count("UnbilledSlips"), 2);
+    EXPECT_LE(count("UnbilledSlips"), 3) << "two slips at most, and the table's marker";
 
     QStringList ran;
     {

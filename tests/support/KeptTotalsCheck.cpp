@@ -354,19 +354,34 @@ void keptTotalsFaults(Database &db, QStringList &faults)
                        " WHERE N NOT IN (SELECT IssueSlipNo FROM UncoveredCFormSlips)"
                        " UNION ALL SELECT 'kept as holding an uncovered C-form bill, holds none',"
                        " IssueSlipNo FROM UncoveredCFormSlips WHERE IssueSlipNo NOT IN"
-                       " (SELECT N FROM w)"
+                       " (SELECT N FROM w) AND IssueSlipNo <> ?1"
                        " UNION ALL SELECT 'has no bill, not among the unbilled slips', I.IssueSlipNo"
                        " FROM IssueSlips I WHERE I.IssueSlipNo IS NOT NULL AND NOT EXISTS"
                        " (SELECT 1 FROM Sales S WHERE S.IssueSlipNo = I.IssueSlipNo)"
                        " AND NOT EXISTS (SELECT 1 FROM UnbilledSlips U"
                        " WHERE U.IssueSlipNo = I.IssueSlipNo)")
-            .arg(Schema::cFormBill(QStringLiteral("S"))));
+            .arg(Schema::cFormBill(QStringLiteral("S"))),
+        {Schema::kMarkerSlip});
     if (!slipSets.ok()) {
         faults << QStringLiteral("The kept slips could not be compared: ") + slipSets.error();
         return;
     }
     for (int i = 0; i < slipSets.size(); ++i)
         faults << QStringLiteral("Slip %1 %2").arg(slipSets.at(i).text(1), slipSets.at(i).text(0));
+    // A table that marks itself holds its marker once: without it the next
+    // open fills the table again, and a path that empties it whole and
+    // leaves it so is found here.
+    for (const Schema::Kept &kept : Schema::kept()) {
+        if (kept.markedBy.isEmpty())
+            continue;
+        const Scalar markers = db.scalar(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(kept.table, kept.markedBy));
+        if (!markers.ok())
+            faults << QStringLiteral("The marker of %1 could not be read: %2")
+                          .arg(kept.table, markers.error());
+        else if (markers.toInt() != 1)
+            faults << QStringLiteral("%1 holds its marker %2 times").arg(kept.table).arg(markers.toInt());
+    }
     for (int i = 0; i < taxDays.size(); ++i) {
         const Row row = taxDays.at(i);
         faults << QStringLiteral("Kept tax of %1 under %2: the bills hold %3 and their lines %4;"

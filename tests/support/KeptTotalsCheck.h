@@ -22,7 +22,8 @@ class Database;
 // dues (PatientDues) the bills of each patient, age, mobile number and
 // address, each batch's kept stock (BatchStock) its rows of LocationItem, and
 // each party's lines kept by item and slip (PartyItemSlips) the lines his
-// slips join. Each fault is added to
+// slips join; and each table that marks itself holds its marker once
+// (Schema::Kept::markedBy). Each fault is added to
 // `faults` as a text naming the row; a read that fails is a fault too.
 // Part of booksFaults.
 void keptTotalsFaults(Database &db, QStringList &faults);

@@ -23,11 +23,15 @@ bool writeAll(Database &db, const Options &options, QString *error)
         if (!db.exec(Schema::createStatement(table)))
             return fail();
     }
+    // A new file's kept tables hold what their fills give it: nothing but
+    // the marker of a table that marks itself.
     for (const Schema::Kept &kept : Schema::kept()) {
         for (const QString &statement : kept.statements) {
             if (!db.exec(statement))
                 return fail();
         }
+        if (!kept.marker.isEmpty() && !db.exec(kept.marker))
+            return fail();
     }
     for (const QString &statement : DocumentKinds::identityStatements()) {
         if (!db.exec(statement))
