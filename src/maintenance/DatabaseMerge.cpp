@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "maintenance/MergeCountedRows.h"
 #include "maintenance/MergeInvoices.h"
 #include "maintenance/MergePlan.h"
 #include "maintenance/MergeValues.h"
@@ -75,6 +76,9 @@ struct DatabaseMerge::Running
     int derivedIdentity = -1;
     int identity = -1;
     Statement identityHeld;
+    // For the opening stock's and the corrections' stages: which rows are
+    // here already.
+    std::unique_ptr<MergeCountedRows> counted;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -461,6 +465,12 @@ bool DatabaseMerge::startStage()
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
+    if (stage.heldAlikeOnlyByTheSameFile) {
+        running->counted =
+            std::make_unique<MergeCountedRows>(m_db, stage.table, stage.columns, m_plan->sameFile);
+        if (!running->counted->isValid())
+            return fail({}, running->counted->error());
+    }
     if (stage.table == DocumentKinds::of(DocumentKinds::Id::Purchase).header().name) {
         QString error;
         running->invoices = MergeInvoices::forStage(m_db, stage, &error);
@@ -836,7 +846,19 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // A line or return of a document brought in is written as it comes:
         // the document is not here, whatever rows of other documents match
         // its item and batch.
-        if (run.wholeDocuments || (stage.heldAlikeOnlyByTheSameFile && !m_plan->sameFile)) {
+        if (run.counted) {
+            const std::optional<bool> held = run.counted->held(values);
+            if (!held)
+                return fail(keyText(keys), run.counted->error());
+            if (*held)
+                ++counts.equal;
+            else if (!insertRow(values, keys, counts))
+                return false;
+            ++run.done;
+            progress.setDone(run.done);
+            continue;
+        }
+        if (run.wholeDocuments) {
             if (!insertRow(values, keys, counts))
                 return false;
             ++run.done;

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
+#include "maintenance/MergeCountedRows.h"
 #include "sales/BillPolicy.h"
 
 // The batches' part of a merge's plan: what the other file's documents that
@@ -290,26 +291,23 @@ bool DatabaseMerge::Planner::whichFile()
 
 // An opening row or a correction of the other file comes in, and so does the
 // stock it stands for (a correction's row holds what it changed), but for
-// one this file holds alike when the other is the same file (a copy, or
-// merged before): that one is here already.
+// one this file holds (MergeCountedRows): that one is here already.
 bool DatabaseMerge::Planner::typedStock()
 {
     const auto failed = [this](const QString &error) {
         return Planner::failed(QStringLiteral("the batches"), error);
     };
-    for (const char *table : {"OpeningStock", "StockMovement"}) {
-        const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
+    for (const QString &table : DocumentKinds::rowIdentityTables()) {
+        const std::vector<Value> columns =
+            MergeCountedRows::columnsOf(table, plan.identified.contains(table));
         const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
-        Statement theirs = merge.m_other.prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(QLatin1String(table))));
+        Statement theirs =
+            merge.m_other.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)));
         if (!theirs.isValid())
             continue;
-        Statement mine = merge.m_db.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                .arg(quoted(QLatin1String(table)),
-                     columnList(columns, QStringLiteral("%1 IS ?"), QStringLiteral(" AND "))));
-        if (!mine.isValid())
-            return failed(mine.error());
+        MergeCountedRows counted(merge.m_db, table, columns, plan.sameFile);
+        if (!counted.isValid())
+            return failed(counted.error());
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
         const int quantity = positionOf(columns, QStringLiteral("Quantity"));
@@ -317,14 +315,11 @@ bool DatabaseMerge::Planner::typedStock()
             QVariantList values;
             for (int c = 0; c < int(columns.size()); ++c)
                 values << theirs.value(c);
-            mine.bindAll(values);
-            const bool held = plan.sameFile && mine.next();
-            const QString error = mine.error();
-            mine.reset();
-            if (!error.isEmpty())
-                return failed(error);
+            const std::optional<bool> held = counted.held(values);
+            if (!held)
+                return failed(counted.error());
             const QString key = batchKey(values.value(item), values.value(batch));
-            if (held) {
+            if (*held) {
                 plan.keptBatches.insert(key);
             } else {
                 plan.batches.insert(key);
