@@ -157,11 +157,11 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
          100, true, {"B1|100"}, {}},
         {"unnamed batch sold from",
          {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 5)",
-          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 20, 70, '2027-01-01')"},
+          "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp) VALUES ('', 'TAB', 'IT101', 20, 70, '2027-01-01')"},
          15, true, {"|15"}, {"|30|70"}},
         {"unnamed batch gives up the excess",
          {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 30)",
-          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 30, 70, '2027-01-01')",
+          "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp) VALUES ('', 'TAB', 'IT101', 30, 70, '2027-01-01')",
           "INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 80)"},
          100, true, {"|20", "B1|80"}, {"|20|70"}},
         {"batches above the stock",
@@ -241,7 +241,7 @@ TEST_F(OpeningBatchesTest, ABatchDocumentsMovedIsCountedAndAnotherCategorysIsRef
         QStringLiteral("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity)"
                        " VALUES (1, 'TAB', 'IT101', 'B1', 10)");
     const QString openedTen =
-        QStringLiteral("INSERT INTO OpeningStock VALUES ('B1', 'TAB', 'IT101', 10, 70, '2027-01-31')");
+        QStringLiteral("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp) VALUES ('B1', 'TAB', 'IT101', 10, 70, '2027-01-31')");
     const struct
     {
         const char *label;
@@ -268,7 +268,7 @@ TEST_F(OpeningBatchesTest, ABatchDocumentsMovedIsCountedAndAnotherCategorysIsRef
                          " VALUES (1, 'IT101', 'TAB', 'B1', 4)")},
          6, "TAB", "5", {}, {"B1|2027-01-31|5"}, {"B1|TAB|10|70|2027-01-31"}, {"TAB|B1|-1"}},
         {"an opening batch counted before", {openedTen,
-          QStringLiteral("INSERT INTO StockMovement VALUES ('2026-04-01', 'TAB', 'IT101', 'B1',"
+          QStringLiteral("INSERT INTO StockMovement (MoveDate, Category, ItemCode, BatchNo, Kind, RefNo, Quantity) VALUES ('2026-04-01', 'TAB', 'IT101', 'B1',"
                          " 'CORRECTION', '', -2)")},
          8, "TAB", "9", {}, {"B1|2027-01-31|9"}, {"B1|TAB|10|70|2027-01-31"},
          {"TAB|B1|-2", "TAB|B1|1"}},
