@@ -267,14 +267,14 @@ QString removedTable();
 // records an identity itself.
 QStringList identityStatements();
 // What gives each document (and each row of rowIdentityTables()) a file of
-// an older program stored without an identity one, at the open that brings the file up to date: derived from
-// what is stable in it within that file, so that two copies of one older
-// file name their shared documents alike: the file's identity as it stood
-// (run before the file is given one), the table, the document's key and
-// the row's place among its rows; with what the row says besides, where the
-// file had no identity either (two shops' older files then share no name
-// but for a row alike in every value). A file up to date finds no such row
-// through the index of the identities.
+// an older program stored without an identity one, at the open that brings
+// the file up to date: derived from what is stable in it within that file,
+// so that two copies of one older file name their shared documents alike:
+// the file's identity as it stood (run before the file is given one), the
+// table, the document's key and the row's place among its rows; with what
+// the row says besides, where the file had no identity either (two shops'
+// older files then share no name but for a row alike in every value). A
+// file up to date finds no such row through the index of the identities.
 QStringList derivedIdentityStatements();
 // The one derivation of those identities, shared by that open and by a
 // merge that reads an older file as it stands: the SQL giving the identity

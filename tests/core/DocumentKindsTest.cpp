@@ -289,7 +289,8 @@ TEST(DocumentKinds, AnOpeningRowAndACorrectionKeepAnIdentityOfTheirOwn)
             ASSERT_TRUE(db->exec(sql)) << sql;
         for (const QString &table : rowIdentityTables()) {
             SCOPED_TRACE(table.toStdString());
-            const QString read = QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table);
+            const QString read =
+                QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table);
             const Rows given = db->select(read);
             ASSERT_EQ(given.size(), 2);
             const QString identity = given.at(0).text(0);
@@ -299,7 +300,8 @@ TEST(DocumentKinds, AnOpeningRowAndACorrectionKeepAnIdentityOfTheirOwn)
             EXPECT_EQ(db->select(read).at(0).text(0), identity);
             EXPECT_FALSE(db->exec(QString("UPDATE %1 SET DocumentIdentity = 'x'").arg(table)));
             ASSERT_TRUE(db->exec(QString("DELETE FROM %1 WHERE BatchNo = 'B1'").arg(table)));
-            EXPECT_EQ(db->scalar("SELECT TableName FROM RemovedDocuments WHERE DocumentIdentity = ?",
+            EXPECT_EQ(db->scalar("SELECT TableName FROM RemovedDocuments"
+                                 " WHERE DocumentIdentity = ?",
                                  {identity})
                           .toString(),
                       table);
