@@ -568,6 +568,11 @@ QStringList identityTables()
     return tables;
 }
 
+QStringList rowIdentityTables()
+{
+    return {QStringLiteral("OpeningStock"), QStringLiteral("StockMovement")};
+}
+
 QString removedTable()
 {
     return QStringLiteral("RemovedDocuments");
@@ -581,7 +586,7 @@ QStringList identityStatements()
     create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
     QStringList statements{create};
     const QString identity = Schema::documentIdentity();
-    for (const QString &name : identityTables()) {
+    for (const QString &name : identityTables() + rowIdentityTables()) {
         const QString table = Schema::quoteName(name);
         // A table's name is no value bound: the triggers are schema, and
         // each name is one of the register's.
@@ -607,8 +612,62 @@ QStringList identityStatements()
     return statements;
 }
 
+namespace {
+
+// The columns a row of a rowIdentityTables() table is found among its
+// like by: what a carry or a rename may rewrite in place (a quantity, a
+// rate) is not among them.
+QStringList rowKeyColumns(const QString &name)
+{
+    if (name == QLatin1String("OpeningStock"))
+        return {QStringLiteral("ItemCode"), QStringLiteral("Category"), QStringLiteral("BatchNo")};
+    if (name == QLatin1String("StockMovement"))
+        return {QStringLiteral("ItemCode"), QStringLiteral("Category"), QStringLiteral("BatchNo"),
+                QStringLiteral("MoveDate"), QStringLiteral("Kind"), QStringLiteral("RefNo")};
+    return {};
+}
+
+// What a row says, each column but its identity, as one text.
+QString rowSays(const Schema::Table &table)
+{
+    QStringList said;
+    for (const QString &column : table.columnNames()) {
+        if (column != Schema::documentIdentity())
+            said << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
+    }
+    return said.join(QStringLiteral(" || char(31) || "));
+}
+
+// The derivation of a row identity: as a document's, its key the row's
+// key columns and its place among the rows of that key.
+QString derivedRowIdentity(const QString &name, const QString &file)
+{
+    const Schema::Table *table = Schema::findTable(name);
+    const QStringList columns = rowKeyColumns(name);
+    if (!table || columns.isEmpty())
+        return {};
+    const QString quoted = Schema::quoteName(name);
+    QStringList key;
+    QStringList same;
+    for (const QString &column : columns) {
+        key << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
+        same << QStringLiteral("o.%1 IS %2.%1").arg(Schema::quoteName(column), quoted);
+    }
+    // Stored files hold identities made by exactly this text: it is never
+    // changed.
+    return QStringLiteral("'older/' || ifnull(%1, '') || '/%2/' || %3 || '/'"
+                          " || (SELECT count(*) FROM %4 o WHERE %5 AND o.rowid < %4.rowid)"
+                          " || CASE WHEN ifnull(%1, '') = '' THEN '/' || %6 ELSE '' END")
+        .arg(file, name, key.join(QStringLiteral(" || char(31) || ")), quoted,
+             same.join(QStringLiteral(" AND ")), rowSays(*table));
+}
+
+} // namespace
+
 QString derivedIdentity(const QString &name, const QString &file)
 {
+    if (rowIdentityTables().contains(name))
+        return derivedRowIdentity(name, file);
     const Schema::Table *table = Schema::findTable(name);
     const auto kind = std::find_if(kinds().begin(), kinds().end(), [&name](const Kind &k) {
         return k.identityTable() == name;
@@ -642,7 +701,7 @@ QStringList derivedIdentityStatements()
 {
     QStringList statements;
     const QString identity = Schema::documentIdentity();
-    for (const QString &name : identityTables()) {
+    for (const QString &name : identityTables() + rowIdentityTables()) {
         const QString derived = derivedIdentity(name, fileIdentitySql());
         if (derived.isEmpty())
             continue;

@@ -248,33 +248,42 @@ std::vector<Postings::DocumentType> postingsOf(Reset step);
 // The tables of the kinds' identities (Kind::identityTable), once each in
 // register order.
 QStringList identityTables();
+// The tables whose rows are no document but are each known by an identity
+// of their own, as a document is, through the same triggers, record of the
+// removed and derivation for an older file: an opening row (which a reset
+// or a deletion adds what it carries to, in place) and a stock correction.
+// A merge tells another file's row held here by it, whatever its quantity
+// has come to since.
+QStringList rowIdentityTables();
 // The table where the identities of the documents removed stand.
 QString removedTable();
 // What keeps the documents' identities, run as a file is made and at every
 // open (each CREATE ... IF NOT EXISTS): the table of the removed ones and,
-// on each identity table, a trigger giving a row written without an
+// on each identity table and each of rowIdentityTables(), a trigger giving a row written without an
 // identity a new random one (or one written with an identity taking it off
 // the removed), one refusing a change of an identity once given, and one
 // recording the identity of a row deleted as removed. Every store, the
 // resets, the deletions and the merge write through them; none gives or
 // records an identity itself.
 QStringList identityStatements();
-// What gives each document a file of an older program stored without an
-// identity one, at the open that brings the file up to date: derived from
-// what is stable in it within that file, so that two copies of one older
-// file name their shared documents alike: the file's identity as it stood
-// (run before the file is given one), the table, the document's key and
-// the row's place among its rows; with what the row says besides, where the
-// file had no identity either (two shops' older files then share no name
-// but for a row alike in every value). A file up to date finds no such row
-// through the index of the identities.
+// What gives each document (and each row of rowIdentityTables()) a file of
+// an older program stored without an identity one, at the open that brings
+// the file up to date: derived from what is stable in it within that file,
+// so that two copies of one older file name their shared documents alike:
+// the file's identity as it stood (run before the file is given one), the
+// table, the document's key and the row's place among its rows; with what
+// the row says besides, where the file had no identity either (two shops'
+// older files then share no name but for a row alike in every value). A
+// file up to date finds no such row through the index of the identities.
 QStringList derivedIdentityStatements();
 // The one derivation of those identities, shared by that open and by a
 // merge that reads an older file as it stands: the SQL giving the identity
 // of the row of `table` (one of identityTables()) it is evaluated on, the
 // table named by its own name; `file` the SQL of the file's identity as it
 // stood (fileIdentitySql(), or '' where the file's settings hold none).
-// Empty for a table that is none of them.
+// For a table of rowIdentityTables(), the same over the row's key columns
+// (an opening row's item, category and batch). Empty for a table that is
+// none of them.
 QString derivedIdentity(const QString &table, const QString &file);
 QString fileIdentitySql();
 // The form of a derived identity: every one begins "older/"; one derived

@@ -271,6 +271,10 @@ QStringList indexStatements()
         {"ixPaymentMadeIdentity", "PaymentMade", "DocumentIdentity"},
         {"ixCashInHandIdentity", "CashInHand", "DocumentIdentity"},
         {"ixCFormsIdentity", "CForms", "DocumentIdentity"},
+        // The same of an opening row and a stock correction, each known by
+        // an identity of its own, as a document is.
+        {"ixOpeningStockIdentity", "OpeningStock", "DocumentIdentity"},
+        {"ixStockMovementIdentity", "StockMovement", "DocumentIdentity"},
         {"ixRemovedDocuments", "RemovedDocuments", "DocumentIdentity"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},

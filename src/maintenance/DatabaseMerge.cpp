@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "maintenance/MergeCountedRows.h"
 #include "maintenance/MergeInvoices.h"
 #include "maintenance/MergePlan.h"
 #include "maintenance/MergeRenames.h"
@@ -78,6 +79,9 @@ struct DatabaseMerge::Running
     Statement identityHeld;
     // The names a rename here reaches, where this file records any.
     std::optional<MergeRenames> renames;
+    // For the opening stock's and the corrections' stages: which rows are
+    // here already.
+    std::unique_ptr<MergeCountedRows> counted;
     qint64 rows = 0;
     qint64 done = 0;
 };
@@ -469,6 +473,12 @@ bool DatabaseMerge::startStage()
     if (!m_plan->renames.empty()) {
         if (MergeRenames renames(stage.table, stage.columns); renames.reaches())
             running->renames.emplace(std::move(renames));
+    }
+    if (stage.heldAlikeOnlyByTheSameFile) {
+        running->counted =
+            std::make_unique<MergeCountedRows>(m_db, stage.table, stage.columns, m_plan->sameFile);
+        if (!running->counted->isValid())
+            return fail({}, running->counted->error());
     }
     if (stage.table == DocumentKinds::of(DocumentKinds::Id::Purchase).header().name) {
         QString error;
@@ -866,7 +876,19 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // A line or return of a document brought in is written as it comes:
         // the document is not here, whatever rows of other documents match
         // its item and batch.
-        if (run.wholeDocuments || (stage.heldAlikeOnlyByTheSameFile && !m_plan->sameFile)) {
+        if (run.counted) {
+            const std::optional<bool> held = run.counted->held(values);
+            if (!held)
+                return fail(keyText(keys), run.counted->error());
+            if (*held)
+                ++counts.equal;
+            else if (!insertRow(values, keys, counts))
+                return false;
+            ++run.done;
+            progress.setDone(run.done);
+            continue;
+        }
+        if (run.wholeDocuments) {
             if (!insertRow(values, keys, counts))
                 return false;
             ++run.done;

@@ -101,9 +101,10 @@ public:
         // An other file without the table (written before it was kept)
         // passes the stage over.
         bool optional = false;
-        // A row of the other file's that this one holds alike is there
-        // already only when the other file is the same file (a copy, or
-        // merged before: Plan::sameFile); another shop's row comes in.
+        // A row of the other file's opening stock or corrections: there
+        // already by its identity, or held alike only when the other file
+        // is the same file (a copy, or merged before: Plan::sameFile), as
+        // MergeCountedRows tells; another shop's row comes in.
         bool heldAlikeOnlyByTheSameFile = false;
     };
     // The stages of a whole merge.

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
+#include "maintenance/MergeCountedRows.h"
 #include "maintenance/MergeRenames.h"
 #include "sales/BillPolicy.h"
 
@@ -313,31 +314,28 @@ bool DatabaseMerge::Planner::whichFile()
 
 // An opening row or a correction of the other file comes in, and so does the
 // stock it stands for (a correction's row holds what it changed), but for
-// one this file holds alike when the other is the same file (a copy, or
-// merged before): that one is here already.
+// one this file holds (MergeCountedRows): that one is here already.
 bool DatabaseMerge::Planner::typedStock()
 {
     const auto failed = [this](const QString &error) {
         return Planner::failed(QStringLiteral("the batches"), error);
     };
-    for (const char *table : {"OpeningStock", "StockMovement"}) {
-        const std::vector<Value> columns = everyColumnStored(QLatin1String(table));
+    for (const QString &table : DocumentKinds::rowIdentityTables()) {
+        const std::vector<Value> columns =
+            MergeCountedRows::columnsOf(table, plan.identified.contains(table));
         const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
-        Statement theirs = merge.m_other.prepare(
-            QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(QLatin1String(table))));
+        Statement theirs =
+            merge.m_other.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)));
         if (!theirs.isValid())
             continue;
-        Statement mine = merge.m_db.prepare(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
-                .arg(quoted(QLatin1String(table)),
-                     columnList(columns, QStringLiteral("%1 IS ?"), QStringLiteral(" AND "))));
-        if (!mine.isValid())
-            return failed(mine.error());
+        MergeCountedRows counted(merge.m_db, table, columns, plan.sameFile);
+        if (!counted.isValid())
+            return failed(counted.error());
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
         const int quantity = positionOf(columns, QStringLiteral("Quantity"));
         // A row is found here as this file names its item.
-        MergeRenames renames(QLatin1String(table), columns);
+        MergeRenames renames(table, columns);
         while (theirs.next()) {
             QVariantList values;
             for (int c = 0; c < int(columns.size()); ++c)
@@ -347,13 +345,10 @@ bool DatabaseMerge::Planner::typedStock()
             QString renameError;
             if (!renames.rename(plan.renames, plan.godowns, merge.m_db, values, renameError))
                 return failed(renameError);
-            mine.bindAll(values);
-            const bool held = plan.sameFile && mine.next();
-            const QString error = mine.error();
-            mine.reset();
-            if (!error.isEmpty())
-                return failed(error);
-            if (held) {
+            const std::optional<bool> held = counted.held(values);
+            if (!held)
+                return failed(counted.error());
+            if (*held) {
                 plan.keptBatches.insert(key);
             } else {
                 plan.batches.insert(key);

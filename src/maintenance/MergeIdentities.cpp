@@ -57,7 +57,8 @@ DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
 bool DatabaseMerge::Planner::beginIdentities()
 {
     const QString identity = Schema::documentIdentity();
-    for (const QString &table : DocumentKinds::identityTables()) {
+    for (const QString &table :
+         DocumentKinds::identityTables() + DocumentKinds::rowIdentityTables()) {
         // A column the other file lacks fails the statement's preparing.
         const Statement probe = merge.m_other.prepare(
             QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(identity, quoted(table)));
@@ -229,7 +230,7 @@ bool DatabaseMerge::carryRemoved()
     // A file of an older program keeps no such record.
     if (!theirs.isValid())
         return true;
-    const QStringList tables = DocumentKinds::identityTables();
+    const QStringList tables = DocumentKinds::identityTables() + DocumentKinds::rowIdentityTables();
     std::map<QString, Statement> held;
     Statement known = m_db.prepare(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(removed, identity));

@@ -85,7 +85,8 @@ struct DatabaseMerge::Plan
     // reset, a deletion): planned as kept, nothing of them comes in.
     QHash<QString, QSet<QString>> removed;
     // The other file's tables that keep its documents' identities
-    // (DocumentKinds::identityTables); none in a file of an older program.
+    // (DocumentKinds::identityTables) and its rows' (rowIdentityTables);
+    // none in a file of an older program.
     QSet<QString> identified;
     // The SQL of the other file's identity as its documents' derived
     // identities name it (DocumentKinds::derivedIdentity): '' where its

@@ -170,13 +170,16 @@ void standingData(std::vector<Stage> &stages)
     stages.push_back(accounts);
 
     // What the stock register counts beside the documents, row by row:
-    // the opening stock of each batch and the corrections. A row both
-    // files hold as it is is there already when the other file is this
-    // one's copy or was merged before; another shop's is its own stock.
+    // the opening stock of each batch and the corrections, each row here
+    // already or not as MergeCountedRows tells (by its identity), and
+    // coming in under the identity it has in the other file.
     for (const auto &[number, table] : {std::pair{28, "OpeningStock"}, {29, "StockMovement"}}) {
         Stage counted = stageOf(number, table);
         counted.columns = everyColumnStored(QLatin1String(table));
-        counted.keys = counted.columns;
+        for (const Value &column : counted.columns) {
+            if (column.column != QLatin1String(kIdentity))
+                counted.keys.push_back(column);
+        }
         counted.heldAlikeOnlyByTheSameFile = true;
         stages.push_back(counted);
     }

@@ -267,6 +267,83 @@ TEST(DocumentKinds, AnOlderFilesDocumentsAreNamedAlikeInEachOfItsCopies)
     }
 }
 
+// An opening row and a stock correction are known by an identity of their
+// own as a document is: given as the row is written, kept as a carry adds
+// to it in place, refused a change, recorded once the row is deleted. Two
+// copies of one older file name a row alike though one copy carried into
+// it meanwhile; the row of another batch is named otherwise.
+TEST(DocumentKinds, AnOpeningRowAndACorrectionKeepAnIdentityOfTheirOwn)
+{
+    const char *const written[] = {
+        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
+        " ('B1', 'TAB', 'P1', 10), ('B2', 'TAB', 'P1', 10)",
+        "INSERT INTO StockMovement (MoveDate, Category, ItemCode, BatchNo, Kind, Quantity) VALUES"
+        " ('2026-04-01', 'TAB', 'P1', 'B1', 'CORRECTION', 10),"
+        " ('2026-04-01', 'TAB', 'P1', 'B2', 'CORRECTION', 10)"};
+    ASSERT_EQ(rowIdentityTables(), (QStringList{"OpeningStock", "StockMovement"}));
+    TestDatabase first;
+    TestDatabase copy;
+    {
+        auto db = first.open();
+        for (const char *sql : written)
+            ASSERT_TRUE(db->exec(sql)) << sql;
+        for (const QString &table : rowIdentityTables()) {
+            SCOPED_TRACE(table.toStdString());
+            const QString read =
+                QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table);
+            const Rows given = db->select(read);
+            ASSERT_EQ(given.size(), 2);
+            const QString identity = given.at(0).text(0);
+            EXPECT_EQ(identity.size(), 32);
+            EXPECT_NE(identity, given.at(1).text(0));
+            ASSERT_TRUE(db->exec(QString("UPDATE %1 SET Quantity = Quantity - 3").arg(table)));
+            EXPECT_EQ(db->select(read).at(0).text(0), identity);
+            EXPECT_FALSE(db->exec(QString("UPDATE %1 SET DocumentIdentity = 'x'").arg(table)));
+            ASSERT_TRUE(db->exec(QString("DELETE FROM %1 WHERE BatchNo = 'B1'").arg(table)));
+            EXPECT_EQ(db->scalar("SELECT TableName FROM RemovedDocuments"
+                                 " WHERE DocumentIdentity = ?",
+                                 {identity})
+                          .toString(),
+                      table);
+            const QStringList plan = StatementTrace::planOf(
+                *db, QString("SELECT 1 FROM %1 WHERE DocumentIdentity = ?").arg(table));
+            EXPECT_TRUE(plan.join('\n').contains("INDEX")) << plan.join('\n').toStdString();
+        }
+        // As an older program kept it.
+        ASSERT_TRUE(db->exec("DELETE FROM OpeningStock"));
+        ASSERT_TRUE(db->exec("DELETE FROM StockMovement"));
+        for (const char *sql : written)
+            ASSERT_TRUE(db->exec(sql)) << sql;
+        for (const QString &table : rowIdentityTables()) {
+            ASSERT_TRUE(db->exec(QString("DROP TRIGGER tr%1IdentityKept").arg(table)));
+            ASSERT_TRUE(db->exec(QString("UPDATE %1 SET DocumentIdentity = NULL").arg(table)));
+        }
+    }
+    ASSERT_TRUE(QFile::remove(copy.path()));
+    ASSERT_TRUE(QFile::copy(first.path(), copy.path()));
+    const auto upgraded = [](const TestDatabase &file, bool carried) {
+        auto db = file.open();
+        if (carried)
+            EXPECT_TRUE(db->exec("UPDATE OpeningStock SET Quantity = 4 WHERE BatchNo = 'B1'"));
+        EXPECT_EQ(FileUpgrade(*db).runToEnd(), QString());
+        QStringList named;
+        for (const QString &table : rowIdentityTables()) {
+            const Rows rows = db->select(
+                QString("SELECT DocumentIdentity FROM %1 ORDER BY rowid").arg(table));
+            for (int r = 0; r < rows.size(); ++r)
+                named << rows.at(r).text(0);
+        }
+        return named;
+    };
+    const QStringList named = upgraded(first, false);
+    ASSERT_EQ(named.size(), 4);
+    EXPECT_EQ(upgraded(copy, true), named);
+    EXPECT_EQ(QSet<QString>(named.begin(), named.end()).size(), 4) << named.join(' ').toStdString();
+    for (const QString &identity : named)
+        EXPECT_TRUE(identityDerived(identity) && !identityFromContent(identity))
+            << identity.toStdString();
+}
+
 namespace {
 
 class DocumentKindsRows : public ::testing::Test, public DatabaseFixture

@@ -38,7 +38,7 @@ const ExpectedTable kTables[] = {
     {"Location", "Location Address ContactNo salepoint production"},
     {"LocationItem", "Location BatchNo ItemCode #Quantity"},
     {"Tax", "description #tax"},
-    {"OpeningStock", "BatchNo Category ItemCode #Quantity #Rate @Exp"},
+    {"OpeningStock", "BatchNo Category ItemCode #Quantity #Rate @Exp DocumentIdentity"},
     {"ItemSupplier", "category itemcode supplier"},
     {"ProductComposition",
      "category itemcode rowmaterialcategory rowmaterialcode unit #quantity #rate"},

@@ -79,7 +79,8 @@ TEST_F(StockRegisterTest, TheOutgoingListShowsEveryMovementTheOutgoingsCount)
     addParacip();
     exec("INSERT INTO Comp_Replacement (SR, Rep_Date, Batch, ItemCode, Unit, Quantity, MRP)"
          " VALUES (3, '2026-04-03', 'B1', 'P1', '10', 2, 9), (4, '2026-04-03', 'B2', 'P1', '10', 1, 9)");
-    exec("INSERT INTO StockMovement VALUES ('2026-04-07', 'TAB', 'P1', 'B1', 'CORRECTION', '', -1.5),"
+    exec("INSERT INTO StockMovement (MoveDate, Category, ItemCode, BatchNo, Kind, RefNo, Quantity)"
+         " VALUES ('2026-04-07', 'TAB', 'P1', 'B1', 'CORRECTION', '', -1.5),"
          " ('2026-04-07', 'TAB', 'P1', 'B1', 'CORRECTION', '', 4),"
          " ('2026-04-07', 'CAP', 'P1', 'B2', 'CORRECTION', '', -1)");
     exec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity)"

@@ -243,7 +243,8 @@ TEST_F(DatabaseMergeTest, ItemsAndMastersAreOnlyAddedAndABatchOfBothAddsTheOther
               "'60.5', NULL, ' SYP ', '3', 70, 90, 0, 'GST 12', 'R2')");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B1', 'P7', 2), "
               "('2027-04-01', 'B1', 'P7', 3), ('2028-01-01', 'K1', 'C9', '12 strips')");
-    otherExec("INSERT INTO OpeningStock VALUES ('B1', 'TAB', 'P7', 2, 4, '2027-03-01')");
+    otherExec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+              " VALUES ('B1', 'TAB', 'P7', 2, 4, '2027-03-01')");
     otherExec("INSERT INTO ItemSupplier VALUES ('TAB', 'P7', 'Medi Supply')");
     otherExec("INSERT INTO Location VALUES ('Shop', 'Main Rd', '1', 'Yes', 'No')");
     otherExec("INSERT INTO Tax VALUES ('GST 12', 18), ('GST 5', 5)");
@@ -360,11 +361,13 @@ TEST_P(MergeBatchCategories, ABatchOfAnotherCategoryHereIsRefused)
          {c.stockHere});
     exec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B5', 'X1', ?)", {c.stockHere});
     if (c.namedHere)
-        exec("INSERT INTO OpeningStock VALUES ('B5', 'TAB', 'X1', ?, 4, '2027-03-01')",
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+             " VALUES ('B5', 'TAB', 'X1', ?, 4, '2027-03-01')",
              {c.stockHere});
     otherExec("INSERT INTO ItemInfo (ItemCode, Category, Quantity) VALUES ('X1', 'CAP', 4)");
     otherExec("INSERT INTO LocationItem VALUES ('2027-03-01', 'B5', 'X1', 4)");
-    otherExec("INSERT INTO OpeningStock VALUES ('B5', ?, 'X1', 4, 4, '2027-03-01')",
+    otherExec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+              " VALUES ('B5', ?, 'X1', 4, 4, '2027-03-01')",
               {QLatin1String(c.theirs)});
     if (c.olderOther)
         otherExec("DROP TABLE StockMovement");

@@ -428,7 +428,8 @@ TEST_F(FrmBackUpTest, MergeTakesASafetyCopyMergesAndShowsItsReport)
         // a number this shop gave another, with its pair.
         for (const char *sql :
              {"INSERT INTO LocationItem VALUES ('2027-01-01', 'B7', 'P1', 10)",
-              "INSERT INTO OpeningStock VALUES ('B7', 'TAB', 'P1', 10, 5, '2027-01-01')",
+              "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+              " VALUES ('B7', 'TAB', 'P1', 10, 5, '2027-01-01')",
               "INSERT INTO Receipt (ChequeNo, PayDate, Customer, PayAmt, Description) VALUES (1, '2026-05-01', 'Ravi', 70, 'cash')",
               "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName,"
               " Debit, Credit) VALUES ('2026-05-01', 'Receipt', 'Receipt', '1', 'Cash-in-hand',"

@@ -193,7 +193,8 @@ protected:
     {
         QStringList identities;
         for (const QString &table : tables) {
-            if (DocumentKinds::identityTables().contains(table))
+            if (DocumentKinds::identityTables().contains(table)
+                || DocumentKinds::rowIdentityTables().contains(table))
                 identities << rows(QStringLiteral("SELECT DocumentIdentity FROM %1"
                                                   " WHERE DocumentIdentity IS NOT NULL")
                                        .arg(Schema::quoteName(table)));

@@ -11,15 +11,17 @@
 
 // An open shop and a merge file beside it: rows are written into both, then
 // the file is merged as the program merges it, read-only. The merge file
-// gives its documents no identities, as a file of an older program did, so
-// that a document written into both is the same one by what it says; a test
-// of the identities has it give them (otherGivesIdentities).
+// gives its documents (and its opening rows and corrections) no identities,
+// as a file of an older program did, so that a document written into both
+// is the same one by what it says; a test of the identities has it give
+// them (otherGivesIdentities).
 class MergeFixture : public MaintenanceFixture
 {
 protected:
     MergeFixture() : m_otherPath(m_database.writeMergeFile("Other.mdb"))
     {
-        for (const QString &table : DocumentKinds::identityTables())
+        for (const QString &table :
+             DocumentKinds::identityTables() + DocumentKinds::rowIdentityTables())
             otherExec(QStringLiteral("DROP TRIGGER tr%1IdentityGiven").arg(table));
     }
 

@@ -151,8 +151,18 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
                        && carriesIntoOpeningStock(c.options)) {
                 continue;
             } else if (table == DocumentKinds::removedTable()) {
-                // Every document removed is recorded so, and nothing else.
-                EXPECT_EQ(removedIdentities(), removing);
+                // Every document removed is recorded so, and nothing else
+                // but an opening row the carry made that the emptying of the
+                // items then removed.
+                QStringList removed = removedIdentities();
+                for (const QString &made :
+                     rows("SELECT DocumentIdentity FROM RemovedDocuments"
+                          " WHERE TableName = 'OpeningStock'")) {
+                    if (c.emptied.contains(QStringLiteral("OpeningStock"))
+                        && !removing.contains(made))
+                        removed.removeOne(made);
+                }
+                EXPECT_EQ(removed, removing);
             } else if (table == QLatin1String("settings") && c.series) {
                 // The counters only: modes, prefixes, the quotation start
                 // and the file's identity stay.

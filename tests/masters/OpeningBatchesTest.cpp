@@ -42,7 +42,8 @@ TEST_F(OpeningBatchesTest, BatchesAreKeptTwiceAndMustAddUpToTheQuantity)
     EXPECT_EQ(check("10"), OpeningBatches::Check::Matched);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem ORDER BY BatchNo")),
               QStringList({"2028-03-13|B1|IT101|4", "2029-02-28|B2|IT101|6"}));
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock ORDER BY BatchNo")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Category, ItemCode, Quantity, Rate, Exp"
+                                  " FROM OpeningStock ORDER BY BatchNo")),
               QStringList({"B1|TAB|IT101|4|80|2028-03-13", "B2|TAB|IT101|6|75|2029-02-28"}));
 
     const Loaded<Rows> listed = OpeningBatches(db()).batches(QStringLiteral("IT101"));
@@ -157,11 +158,13 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
          100, true, {"B1|100"}, {}},
         {"unnamed batch sold from",
          {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 5)",
-          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 20, 70, '2027-01-01')"},
+          "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+          " VALUES ('', 'TAB', 'IT101', 20, 70, '2027-01-01')"},
          15, true, {"|15"}, {"|30|70"}},
         {"unnamed batch gives up the excess",
          {"INSERT INTO LocationItem VALUES ('2027-01-01', '', 'IT101', 30)",
-          "INSERT INTO OpeningStock VALUES ('', 'TAB', 'IT101', 30, 70, '2027-01-01')",
+          "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+          " VALUES ('', 'TAB', 'IT101', 30, 70, '2027-01-01')",
           "INSERT INTO LocationItem VALUES ('2028-03-13', 'B1', 'IT101', 80)"},
          100, true, {"|20", "B1|80"}, {"|20|70"}},
         {"batches above the stock",
@@ -212,7 +215,8 @@ TEST_F(OpeningBatchesTest, TheRemainderOfTheStockGoesIntoTheUnnamedBatch)
                                     QDate(2029, 1, 31))
                     .done);
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM LocationItem")), QStringList{"2029-01-31||IT101|50"});
-    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM OpeningStock")),
+    EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo, Category, ItemCode, Quantity, Rate, Exp"
+                                  " FROM OpeningStock")),
               QStringList{"|TAB|IT101|50|80|2029-01-31"});
 
     // A stock typed to the thousandth over a batch holding a third of a
@@ -241,7 +245,8 @@ TEST_F(OpeningBatchesTest, ABatchDocumentsMovedIsCountedAndAnotherCategorysIsRef
         QStringLiteral("INSERT INTO PurchaseItems (PID, Category, ItemCode, BatchNo, Quantity)"
                        " VALUES (1, 'TAB', 'IT101', 'B1', 10)");
     const QString openedTen =
-        QStringLiteral("INSERT INTO OpeningStock VALUES ('B1', 'TAB', 'IT101', 10, 70, '2027-01-31')");
+        QStringLiteral("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+                       " VALUES ('B1', 'TAB', 'IT101', 10, 70, '2027-01-31')");
     const struct
     {
         const char *label;
@@ -268,7 +273,8 @@ TEST_F(OpeningBatchesTest, ABatchDocumentsMovedIsCountedAndAnotherCategorysIsRef
                          " VALUES (1, 'IT101', 'TAB', 'B1', 4)")},
          6, "TAB", "5", {}, {"B1|2027-01-31|5"}, {"B1|TAB|10|70|2027-01-31"}, {"TAB|B1|-1"}},
         {"an opening batch counted before", {openedTen,
-          QStringLiteral("INSERT INTO StockMovement VALUES ('2026-04-01', 'TAB', 'IT101', 'B1',"
+          QStringLiteral("INSERT INTO StockMovement (MoveDate, Category, ItemCode, BatchNo,"
+                         " Kind, RefNo, Quantity) VALUES ('2026-04-01', 'TAB', 'IT101', 'B1',"
                          " 'CORRECTION', '', -2)")},
          8, "TAB", "9", {}, {"B1|2027-01-31|9"}, {"B1|TAB|10|70|2027-01-31"},
          {"TAB|B1|-2", "TAB|B1|1"}},

@@ -772,7 +772,8 @@ TEST_F(PurchaseBillStoreTest, ALineSoldFromGivesBackOnlyWhatItsBatchHolds)
 TEST_F(PurchaseBillStoreTest, ABatchNumberServesOneCategoryOfItsCode)
 {
     // C1 came in as the tablets' opening stock, so it stays theirs.
-    exec("INSERT INTO OpeningStock VALUES ('C1', 'TAB', 'CET1', 40, 20, '2027-06-01')");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+         " VALUES ('C1', 'TAB', 'CET1', 40, 20, '2027-06-01')");
     exec("INSERT INTO ItemInfo (Category, ItemCode, Description, ItemUnit, Quantity)"
          " VALUES ('CAP', 'CET1', 'Cetirizine Caps', 'STRIP', 0)");
     const struct

@@ -528,9 +528,11 @@ TEST_F(SaleLinesTest, TheSearch)
     // Opening stock of a second item, a batch sold out, a batch with no
     // stock row, an opening row whose opening quantity is 0, apostrophes.
     addItem("TAB", "P650", "PARACETAMOL 650", 8, "15");
-    exec("INSERT INTO OpeningStock VALUES ('OB1', 'TAB', 'P650', 8, 20, '2027-01-20')");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+         " VALUES ('OB1', 'TAB', 'P650', 8, 20, '2027-01-20')");
     exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB1', 'P650', 8)");
-    exec("INSERT INTO OpeningStock VALUES ('OB0', 'TAB', 'P650', 0, 20, '2027-01-20')");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+         " VALUES ('OB0', 'TAB', 'P650', 0, 20, '2027-01-20')");
     exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB0', 'P650', 5)");
     addPurchasedBatch("TAB", "P500", "B0", "10", 30, "2026-12-31", 0);
     exec("INSERT INTO PurchaseItems (Category, ItemCode, BatchNo, Unit, MRP, ExpDate)"
@@ -589,7 +591,8 @@ TEST_F(SaleLinesTest, AFractionOfAPackShowsAtTwoDecimals)
     const double twoThirds = 2.0 / 3;
     exec("UPDATE LocationItem SET Quantity = ?", {twoThirds});
     addItem("TAB", "P650", "PARACETAMOL 650", twoThirds, "15");
-    exec("INSERT INTO OpeningStock VALUES ('OB1', 'TAB', 'P650', 1, 20, '2027-01-20')");
+    exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+         " VALUES ('OB1', 'TAB', 'P650', 1, 20, '2027-01-20')");
     exec("INSERT INTO LocationItem VALUES ('2027-01-20', 'OB1', 'P650', ?)", {twoThirds});
 
     QStringList listed;

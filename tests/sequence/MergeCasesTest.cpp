@@ -12,6 +12,7 @@
 #include "masters/ItemStore.h"
 #include "masters/LocationStore.h"
 #include "enquiries/StockCorrection.h"
+#include "maintenance/BillsByCriteria.h"
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
@@ -274,6 +275,17 @@ void resetForANewPeriod(Sequence &shop)
     EXPECT_TRUE(reset.done) << reset.message().toStdString();
 }
 
+// The bills of one day deleted Date Wise: what they moved is carried into
+// the opening stock, each batch's opening row added to in place.
+void deleteTheDay(Sequence &shop, const QDate &day)
+{
+    BillsByCriteria::Criteria criteria;
+    criteria.option = BillsByCriteria::dateWise();
+    criteria.from = criteria.to = day;
+    const ActionResult deleted = BillsByCriteria::run(shop.db(), criteria);
+    ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
+}
+
 // An account renamed in the ledger window.
 void renameAccount(Sequence &shop, const QString &from, const QString &to)
 {
@@ -458,6 +470,27 @@ const MergeCase kIdentityCases[] = {
      [](Sequence &open, Sequence &other) {
          resetForANewPeriod(open);
          sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}});
+     }},
+    // A day's bills deleted here before the copy and another day's after
+    // it, both carried into the one opening row of the batch, in place: the
+    // copy's row is that row as it stood, so the unchanged copy brings
+    // nothing in, neither its row again nor its quantity.
+    {"AnUnchangedCopyMergedBackAfterACarryIntoItsOpeningRow",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+         deleteTheDay(open, kDay);
+     },
+     [](Sequence &open, Sequence &) {
+         sell(open, kDay.addDays(1), {{"TAB", "B1", "3"}});
+         deleteTheDay(open, kDay.addDays(1));
+     },
+     [](Sequence &open, const QString &report) {
+         EXPECT_EQ(open.column("SELECT Quantity FROM OpeningStock WHERE BatchNo = 'B1'"),
+                   QStringList{"-0.8"})
+             << report.toStdString();
+         EXPECT_EQ(open.column("SELECT Quantity FROM LocationItem WHERE BatchNo = 'B1'"),
+                   QStringList{"39.2"});
      }},
     // An unchanged copy merged back after the doctor (with his client
     // ledger's opening) was renamed here: nothing comes in, nothing under

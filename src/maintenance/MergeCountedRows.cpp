@@ -1,0 +1,84 @@
+#include "maintenance/MergeCountedRows.h"
+
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "maintenance/MergeValues.h"
+
+namespace {
+
+using namespace MergeValues;
+
+// One look-up of one bound value; a failed read adds its text to `error`.
+bool found(Statement &look, const QVariantList &values, QString &error)
+{
+    look.bindAll(values);
+    const bool there = look.next();
+    error += look.error();
+    look.reset();
+    return there;
+}
+
+} // namespace
+
+std::vector<DatabaseMerge::Value> MergeCountedRows::columnsOf(const QString &table,
+                                                              bool identified)
+{
+    std::vector<Value> columns = everyColumnStored(table);
+    if (!identified) {
+        std::erase_if(columns, [](const Value &value) {
+            return value.column.compare(Schema::documentIdentity(), Qt::CaseInsensitive) == 0;
+        });
+    }
+    return columns;
+}
+
+MergeCountedRows::MergeCountedRows(Database &db, const QString &table,
+                                   const std::vector<DatabaseMerge::Value> &columns,
+                                   bool sameFile)
+    : m_sameFile(sameFile)
+{
+    const QString identity = Schema::documentIdentity();
+    QStringList alike;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[size_t(c)].column.compare(identity, Qt::CaseInsensitive) == 0) {
+            m_identity = c;
+            continue;
+        }
+        m_said.push_back(c);
+        alike << QStringLiteral("%1 IS ?").arg(quoted(columns[size_t(c)].column));
+    }
+    m_byIdentity = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 UNION ALL"
+                                             " SELECT 1 FROM %3 WHERE %2 = ?1 LIMIT 1")
+                                  .arg(quoted(table), identity, DocumentKinds::removedTable()));
+    m_alike = db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                             .arg(quoted(table), alike.join(QStringLiteral(" AND "))));
+    m_error = m_byIdentity.error() + m_alike.error();
+    if (m_error.isEmpty() && (!m_byIdentity.isValid() || !m_alike.isValid()))
+        m_error = QStringLiteral("the look-up of %1 could not be prepared").arg(table);
+}
+
+std::optional<bool> MergeCountedRows::held(const QVariantList &values)
+{
+    QString error;
+    const QString identity = m_identity < 0 ? QString() : values.value(m_identity).toString();
+    if (!identity.isEmpty() && !DocumentKinds::identityFromContent(identity)) {
+        const bool here = found(m_byIdentity, {identity}, error);
+        if (!error.isEmpty()) {
+            m_error = error;
+            return std::nullopt;
+        }
+        if (here || !DocumentKinds::identityDerived(identity))
+            return here;
+    }
+    if (!m_sameFile)
+        return false;
+    QVariantList said;
+    for (const int c : m_said)
+        said << values.value(c);
+    const bool alike = found(m_alike, said, error);
+    if (!error.isEmpty()) {
+        m_error = error;
+        return std::nullopt;
+    }
+    return alike;
+}
