@@ -14,7 +14,9 @@
 // Date Wise deletion, a reset) and the other file made the return after its
 // copy was taken, the return cannot stand here: brought in, it would give
 // back goods no bill here sold, or send back goods no purchase here bought
-// (the batch's stock and category then follow nothing). It is left out
+// (the batch's stock and category then follow nothing). So does a return
+// of a bill's line removed here, the bill standing: its goods would count
+// under no line's category. It is left out
 // whole, nothing of it written, and the report names it, so that the
 // shopkeeper can enter it again where it should stand. A bill or a sale
 // from such a batch stands on its own and comes in.
@@ -34,6 +36,7 @@ QString shownDay(const QVariant &stored)
 struct DatabaseMerge::Planner::LeftOut
 {
     Statement bill;      // the other file's bill of a slip: type, number, party
+    Statement line;      // whether a bill here holds a line of an item and batch
     Statement purchase;  // the other file's purchase return's rows, with their purchases
 };
 
@@ -62,7 +65,7 @@ bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
         if (!identity.isNull() && !DocumentKinds::identityDerived(identity.toString()))
             rows.push_back(row);
     }
-    QString error = walk.theirs.error();
+    const QString error = walk.theirs.error();
     walk.theirs.reset();
     if (!error.isEmpty())
         return failed(QStringLiteral("the returns"), error);
@@ -73,19 +76,67 @@ bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
         return false;
     if (unknown->isEmpty())
         return true;
-    // The returns made on one day are one return of the bill.
-    std::map<QString, QStringList> byDay;
+    std::vector<QVariantList> coming;
     for (const QVariantList &row : rows) {
         int &left = (*unknown)[returnText(row, walk.slip)];
         if (left <= 0)
             continue;
         --left;
+        coming.push_back(row);
+    }
+    return nameReturns(slip, coming, QStringLiteral("its bill was removed here"));
+}
+
+bool DatabaseMerge::Planner::returnsOfRemovedLines(const QVariant &slip, const QVariant &here,
+                                                   const std::vector<QVariantList> &rows,
+                                                   QHash<QString, int> &toBring)
+{
+    KeptReturns &walk = *keptReturns;
+    LeftOut &looks = leftOutLooksOf();
+    if (!looks.line.isValid()) {
+        looks.line = merge.m_db.prepare(QStringLiteral(
+            "SELECT 1 FROM SaleItems WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ?"
+            " LIMIT 1"));
+        if (!looks.line.isValid())
+            return failed(QStringLiteral("the returns"), looks.line.error());
+    }
+    std::vector<QVariantList> lineless;
+    QHash<QString, int> left = toBring;
+    for (const QVariantList &row : rows) {
+        const QString text = returnText(row, walk.slip);
+        int &count = left[text];
+        if (count <= 0)
+            continue;
+        --count;
+        looks.line.bindAll({here, row.value(walk.item), row.value(walk.batch)});
+        const bool held = looks.line.next();
+        const QString error = looks.line.error();
+        looks.line.reset();
+        if (!error.isEmpty())
+            return failed(QStringLiteral("the returns"), error);
+        if (held)
+            continue;
+        lineless.push_back(row);
+        toBring.remove(text);
+    }
+    if (lineless.empty())
+        return true;
+    return nameReturns(slip, lineless, QStringLiteral("its bill's line was removed here"));
+}
+
+bool DatabaseMerge::Planner::nameReturns(const QVariant &slip,
+                                         const std::vector<QVariantList> &rows,
+                                         const QString &why)
+{
+    KeptReturns &walk = *keptReturns;
+    // The returns made on one day are one return of the bill.
+    std::map<QString, QStringList> byDay;
+    for (const QVariantList &row : rows)
         byDay[sameDay(row.value(walk.day))]
             << QStringLiteral("%1 / %2 x %3")
                    .arg(row.value(walk.item).toString().trimmed(),
                         row.value(walk.batch).toString().trimmed(),
-                        Numbers::numberText(numberOf(row.value(walk.quantity))));
-    }
+                        Numbers::stockText(numberOf(row.value(walk.quantity))));
     LeftOut &looks = leftOutLooksOf();
     if (!looks.bill.isValid()) {
         looks.bill = merge.m_other.prepare(QStringLiteral(
@@ -106,15 +157,15 @@ bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
             bill = QStringLiteral("bill %1 (%2)").arg(number, bill);
         party = looks.bill.text(2).trimmed();
     }
-    error = looks.bill.error();
+    const QString error = looks.bill.error();
     looks.bill.reset();
     if (!error.isEmpty())
         return failed(QStringLiteral("the returns"), error);
     for (const auto &[day, goods] : byDay)
-        leftOut << QStringLiteral("sale return of %1%2, %3 (%4): its bill was removed here")
+        leftOut << QStringLiteral("sale return of %1%2, %3 (%4): %5")
                        .arg(bill,
                             party.isEmpty() ? QString() : QStringLiteral(" of ") + party,
-                            shownDay(day), goods.join(QStringLiteral(", ")));
+                            shownDay(day), goods.join(QStringLiteral(", ")), why);
     return true;
 }
 
@@ -150,7 +201,7 @@ std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVaria
         day = shownDay(rows.value(2));
         goods << QStringLiteral("%1 / %2 x %3")
                      .arg(rows.text(3).trimmed(), rows.text(4).trimmed(),
-                          Numbers::numberText(numberOf(rows.value(5))));
+                          Numbers::stockText(numberOf(rows.value(5))));
         // Goods of no purchase the other file holds name nothing removed.
         const QStringList named = rows.text(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
         const bool allRemoved = !named.isEmpty()

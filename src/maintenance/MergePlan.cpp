@@ -459,6 +459,8 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
         if (more > 0)
             toBring.insert(counted.key(), more);
     }
+    if (!toBring.isEmpty() && !returnsOfRemovedLines(stored, bill->key, rows, toBring))
+        return false;
     if (toBring.isEmpty())
         return true;
     ++coming;

@@ -230,6 +230,16 @@ struct DatabaseMerge::Planner
     // merge failed. A file keeping no identities cannot tell a return made
     // after its copy from one removed here with its bill: none is named.
     bool returnsOfRemovedBill(const QVariant &slip);
+    // Of the returns `toBring` of the other file's bill at `slip`, kept once
+    // here at `here`, those of a line this file's bill no longer holds (of
+    // their item and batch) are taken out and named; false once the merge
+    // failed.
+    bool returnsOfRemovedLines(const QVariant &slip, const QVariant &here,
+                               const std::vector<QVariantList> &rows,
+                               QHash<QString, int> &toBring);
+    // Names each day's returns among `rows` of the bill at `slip`, and why.
+    bool nameReturns(const QVariant &slip, const std::vector<QVariantList> &rows,
+                     const QString &why);
     // Whether the other file's purchase return `key` returns goods of a
     // purchase this file removed (every purchase of the other file its
     // rows name by supplier, invoice, item and batch is one removed here);

@@ -14,6 +14,8 @@
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
+#include "sales/BillPolicy.h"
+#include "sales/SaleBillStore.h"
 #include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
@@ -663,6 +665,50 @@ TEST(MergedReturns, OfABillRemovedHereAreLeftOutAndNamed)
     EXPECT_FALSE(report.contains(QStringLiteral("already held every row of the other file.")));
     EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
               QStringList{"35"});
+    EXPECT_EQ(shop.column("SELECT count(*) FROM Cust_Replacement"), QStringList{"0"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
+}
+
+// A return the copy made of a bill's line the shop then removed from the
+// bill, which stands: its goods would count under no line's category. It is
+// left out and named, as a return of a bill removed is.
+TEST(MergedReturns, OfABillsLineRemovedHereAreLeftOutAndNamed)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    buy(shop, kDay, "TAB", "P500", "B1", 40);
+    const qint64 slip = sell(shop, kDay, {{"SYP", "S1", "5"}, {"TAB", "B1", "4"}}).issueSlip;
+    copy.copyOf(shop);
+    returnSold(copy, kDay.addDays(1), slip, "S1", 2);
+    {
+        const QVariantList sold =
+            shop.read("SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ?", {slip}).front();
+        SaleBillStore store(shop.db(),
+                            BillPolicy::soldBy(sold.value(0).toString(), sold.value(1).toString()));
+        SaleBill shown;
+        shown.billType = sold.value(0).toString();
+        const Loaded<SaleBill> loaded = store.load(shown, slip);
+        ASSERT_TRUE(loaded.ok());
+        SaleBill bill = *loaded;
+        const auto s1 = std::find_if(bill.lines.begin(), bill.lines.end(),
+                                     [](const SaleLine &line) { return line.batchNo == "S1"; });
+        ASSERT_NE(s1, bill.lines.end());
+        SaleLineEditor line = store.newLine();
+        ASSERT_TRUE(store.pickLine(bill, int(s1 - bill.lines.begin()), line).ok());
+        ASSERT_TRUE(store.deleteLine(bill, line, shop.yes).done);
+    }
+    const ShopFigures before = ShopFigures::of(shop);
+
+    const QString report = mergedReport(shop, copy);
+    EXPECT_TRUE(report.contains(QStringLiteral("(slip %1) of %2, %3 (C20 / S1 x 2): its bill's"
+                                               " line was removed here")
+                                    .arg(slip)
+                                    .arg(copy.column("SELECT CName FROM IssueSlips").value(0),
+                                         Dates::display(kDay.addDays(1)))))
+        << report.toStdString();
     EXPECT_EQ(shop.column("SELECT count(*) FROM Cust_Replacement"), QStringList{"0"});
     EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
     EXPECT_EQ(registerFaults(shop), QStringList());

@@ -71,23 +71,36 @@ struct Identities
 // merge leaves out and names: each return row of a bill whose slip the shop
 // removed (but those the shop holds or removed itself), each purchase return
 // all of whose purchases (by supplier, invoice, item and batch) the shop
-// removed. By identity, with what the report names each by.
+// removed, and each return row of a bill the shop holds whose line of that
+// item and batch the shop removed. By identity, with what the report names
+// each by.
 struct LeftOut
 {
     std::set<QString> identities;
     QStringList named; // what the report's line of each holds
 };
 
-LeftOut leftOutOf(Sequence &copy, const Identities &shop)
+LeftOut leftOutOf(Sequence &copy, Sequence &shopHolds, const Identities &shop)
 {
     LeftOut found;
     std::set<QString> slips;
     for (const QVariantList &row : copy.read(
-             "SELECT r.DocumentIdentity, r.IssueSlipNo, i.DocumentIdentity FROM Cust_Replacement r"
-             " JOIN IssueSlips i ON i.IssueSlipNo = r.IssueSlipNo")) {
+             "SELECT r.DocumentIdentity, r.IssueSlipNo, i.DocumentIdentity, r.ItemCode, r.BatchNo"
+             " FROM Cust_Replacement r JOIN IssueSlips i ON i.IssueSlipNo = r.IssueSlipNo")) {
         const QString identity = row.value(0).toString();
-        if (shop.removed.count(row.value(2).toString()) && !shop.holds(identity)
-            && !shop.removed.count(identity)) {
+        if (shop.holds(identity) || shop.removed.count(identity))
+            continue;
+        const QString bill = row.value(2).toString();
+        // Of a bill the shop holds, a return of a line the shop removed.
+        const bool lineGone = shop.holds(bill)
+            && shopHolds
+                   .column("SELECT count(*) FROM IssueSlips i JOIN SaleItems s"
+                           " ON s.IssueSlipNo = i.IssueSlipNo WHERE i.DocumentIdentity = ?"
+                           " AND s.ItemCode = ? AND s.BatchNo = ?",
+                           {bill, row.value(3), row.value(4)})
+                   .value(0)
+                == QLatin1String("0");
+        if (shop.removed.count(bill) || lineGone) {
             found.identities.insert(identity);
             slips.insert(row.value(1).toString());
         }
@@ -477,7 +490,7 @@ private:
                 expected[renamed(figure, now)] += added;
         }
         const Identities shopHolds = Identities::of(m_shop);
-        const LeftOut leftOut = leftOutOf(m_copy, shopHolds);
+        const LeftOut leftOut = leftOutOf(m_copy, m_shop, shopHolds);
         // A return left out brings none of what it moved; a figure only it
         // showed is not shown.
         for (const Moved &moved : m_returns) {
