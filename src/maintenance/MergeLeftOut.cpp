@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <map>
 
-// A return names the document it belongs to: a sale return its bill's slip,
-// a return to the supplier the purchase by the supplier, his invoice, the
-// item and the batch. Where this file removed that document (a deletion, a
-// Date Wise deletion, a reset) and the other file made the return after its
+// A return names the document it belongs to: a sale return its bill's slip
+// (and the bill's line by its item and batch), a return to the supplier the
+// purchase by the supplier, his invoice, the item and the batch. Where this
+// file removed that document (a deletion, a Date Wise deletion, a reset, a
+// line removed from a bill) and the other file made the return after its
 // copy was taken, the return cannot stand here: brought in, it would give
-// back goods no bill here sold, or send back goods no purchase here bought
-// (the batch's stock and category then follow nothing). So does a return
-// of a bill's line removed here, the bill standing: its goods would count
-// under no line's category. It is left out
-// whole, nothing of it written, and the report names it, so that the
-// shopkeeper can enter it again where it should stand. A bill or a sale
-// from such a batch stands on its own and comes in.
+// back goods no bill here sold, or send back goods no purchase here bought,
+// the batch's stock and category following nothing. It is left out whole,
+// nothing of it written (no row, no stock move, no posting), and the report
+// names it, so that the shopkeeper can enter it again where it should
+// stand. A bill, or a sale from such a batch, stands on its own and comes
+// in.
 
 namespace {
 
@@ -206,7 +206,7 @@ std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVaria
         const QStringList named = rows.text(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
         const bool allRemoved = !named.isEmpty()
             && std::all_of(named.begin(), named.end(), [&removed](const QString &pid) {
-                   return removed->contains(pid.trimmed());
+                   return removed->contains(numericKey(pid.trimmed()));
                });
         orphan = orphan || allRemoved;
     }
