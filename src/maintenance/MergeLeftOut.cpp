@@ -38,6 +38,7 @@ struct DatabaseMerge::Planner::LeftOut
     Statement bill;      // the other file's bill of a slip: type, number, party
     Statement line;      // whether a bill here holds a line of an item and batch
     Statement purchase;  // the other file's purchase return's rows, with their purchases
+    Statement purchaseLine; // whether a purchase here holds a line of an item and batch
 };
 
 DatabaseMerge::Planner::LeftOut &DatabaseMerge::Planner::leftOutLooksOf()
@@ -172,10 +173,17 @@ bool DatabaseMerge::Planner::nameReturns(const QVariant &slip,
 std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVariant &key)
 {
     const QString purchases = DocumentKinds::of(DocumentKinds::Id::Purchase).header().name;
-    const auto removed = plan.removed.constFind(purchases);
-    if (removed == plan.removed.constEnd() || removed->isEmpty())
-        return false;
+    const QSet<QString> removed = plan.removed.value(purchases);
+    const QHash<QString, Plan::Planned> planned = plan.documents.value(purchases);
     LeftOut &looks = leftOutLooksOf();
+    if (!looks.purchaseLine.isValid()) {
+        looks.purchaseLine = merge.m_db.prepare(QStringLiteral(
+            "SELECT 1 FROM PurchaseItems WHERE PID = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"));
+        if (!looks.purchaseLine.isValid()) {
+            failed(QStringLiteral("the purchase returns"), looks.purchaseLine.error());
+            return std::nullopt;
+        }
+    }
     if (!looks.purchase.isValid()) {
         looks.purchase = merge.m_other.prepare(QStringLiteral(
             "SELECT R.Supplier, R.IssueSlipNo, R.Rep_Date, R.ItemCode, R.Batch, R.Quantity,"
@@ -191,6 +199,8 @@ std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVaria
     Statement &rows = looks.purchase;
     rows.bindAll({key});
     bool orphan = false;
+    bool lineGone = false;
+    QString lookError;
     QString supplier;
     QString invoice;
     QString day;
@@ -203,23 +213,42 @@ std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVaria
                      .arg(rows.text(3).trimmed(), rows.text(4).trimmed(),
                           Numbers::stockText(numberOf(rows.value(5))));
         // Goods of no purchase the other file holds name nothing removed.
+        // A purchase stands for the row where it comes in, or stands here
+        // with its line of the item and batch.
         const QStringList named = rows.text(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        const bool allRemoved = !named.isEmpty()
-            && std::all_of(named.begin(), named.end(), [&removed](const QString &pid) {
-                   return removed->contains(numericKey(pid.trimmed()));
-               });
-        orphan = orphan || allRemoved;
+        bool stands = named.isEmpty();
+        for (const QString &pid : named) {
+            const QString old = numericKey(pid.trimmed());
+            if (removed.contains(old))
+                continue;
+            const auto here = planned.constFind(old);
+            if (here == planned.constEnd() || here->fate != Plan::Fate::Kept) {
+                stands = true;
+                break;
+            }
+            looks.purchaseLine.bindAll({here->key, rows.value(3), rows.value(4)});
+            const bool held = looks.purchaseLine.next();
+            lookError += looks.purchaseLine.error();
+            looks.purchaseLine.reset();
+            if (held) {
+                stands = true;
+                break;
+            }
+            lineGone = true;
+        }
+        orphan = orphan || !stands;
     }
-    const QString error = rows.error();
+    const QString error = rows.error() + lookError;
     rows.reset();
     if (!error.isEmpty()) {
         failed(QStringLiteral("purchase return ") + numericKey(key), error);
         return std::nullopt;
     }
     if (orphan)
-        leftOut << QStringLiteral("purchase return %1 of %2, %3 (invoice %4: %5): its purchase"
-                                  " was removed here")
+        leftOut << QStringLiteral("purchase return %1 of %2, %3 (invoice %4: %5): %6")
                        .arg(numericKey(key), supplier, day, invoice,
-                            goods.join(QStringLiteral(", ")));
+                            goods.join(QStringLiteral(", ")),
+                            lineGone ? QStringLiteral("its purchase's line was removed here")
+                                     : QStringLiteral("its purchase was removed here"));
     return orphan;
 }

@@ -241,9 +241,10 @@ struct DatabaseMerge::Planner
     bool nameReturns(const QVariant &slip, const std::vector<QVariantList> &rows,
                      const QString &why);
     // Whether the other file's purchase return `key` returns goods of a
-    // purchase this file removed (every purchase of the other file its
-    // rows name by supplier, invoice, item and batch is one removed here);
-    // then it is named. None on a failed read.
+    // purchase this file removed, or of its line (a row none of whose
+    // purchases, named by supplier, invoice, item and batch, comes in or
+    // stands here with its line of the item and batch); then it is named.
+    // None on a failed read.
     std::optional<bool> returnOfRemovedPurchase(const QVariant &key);
     QStringList matchedByContent;
     QStringList matchedAtUpgrade;

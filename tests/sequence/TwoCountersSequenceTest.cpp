@@ -71,8 +71,9 @@ struct Identities
 // merge leaves out and names: each return row of a bill whose slip the shop
 // removed (but those the shop holds or removed itself), each purchase return
 // all of whose purchases (by supplier, invoice, item and batch) the shop
-// removed, and each return row of a bill the shop holds whose line of that
-// item and batch the shop removed. By identity, with what the report names
+// removed or holds without the line of its item and batch, and each return
+// row of a bill the shop holds whose line of that item and batch the shop
+// removed. By identity, with what the report names
 // each by.
 struct LeftOut
 {
@@ -109,7 +110,8 @@ LeftOut leftOutOf(Sequence &copy, Sequence &shopHolds, const Identities &shop)
         found.named << QStringLiteral("(slip %1)").arg(slip);
     std::map<QString, std::pair<QStringList, bool>> returns; // SR -> identities, orphan
     for (const QVariantList &row : copy.read(
-             "SELECT R.SR, R.DocumentIdentity, (SELECT group_concat(M.DocumentIdentity, ',')"
+             "SELECT R.SR, R.DocumentIdentity, R.ItemCode, R.Batch,"
+             " (SELECT group_concat(M.DocumentIdentity, ',')"
              " FROM PurchaseMaster M JOIN Purchase P ON P.PID = M.PID"
              " WHERE P.SName = R.Supplier AND ifnull(P.InvNo, '') = ifnull(R.IssueSlipNo, '')"
              " AND EXISTS (SELECT 1 FROM PurchaseItems I WHERE I.PID = P.PID"
@@ -118,12 +120,21 @@ LeftOut leftOutOf(Sequence &copy, Sequence &shopHolds, const Identities &shop)
         auto &slip = returns[row.value(0).toString()];
         slip.first << row.value(1).toString();
         const QStringList purchases =
-            row.value(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+            row.value(4).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Each purchase the shop removed, or holds without the line.
+        const auto gone = [&](const QString &purchase) {
+            return shop.removed.count(purchase) > 0
+                || (shop.holds(purchase)
+                    && shopHolds
+                               .column("SELECT count(*) FROM PurchaseMaster M JOIN PurchaseItems I"
+                                       " ON I.PID = M.PID WHERE M.DocumentIdentity = ?"
+                                       " AND I.ItemCode = ? AND I.BatchNo = ?",
+                                       {purchase, row.value(2), row.value(3)})
+                               .value(0)
+                        == QLatin1String("0"));
+        };
         slip.second = slip.second
-            || (!purchases.isEmpty()
-                && std::all_of(purchases.begin(), purchases.end(), [&shop](const QString &p) {
-                       return shop.removed.count(p) > 0;
-                   }));
+            || (!purchases.isEmpty() && std::all_of(purchases.begin(), purchases.end(), gone));
     }
     for (const auto &[number, slip] : returns) {
         const bool known = std::any_of(slip.first.begin(), slip.first.end(),
