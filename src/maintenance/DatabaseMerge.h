@@ -212,6 +212,12 @@ private:
         qint64 lines = 0;
     };
     std::optional<SlipsFrom> m_slipsFrom;
+    // The greatest rowid of the sale lines before the bills came in: the
+    // lines after it were brought in (setStock).
+    std::optional<qint64> m_saleLinesFrom;
+    // A batch a sale brought in moved that no document here names keeps the
+    // category the sale's lines name.
+    bool keepSoldBatchesCategories();
     bool m_finished = false;
     WorkStep m_state = WorkStep::More;
 };

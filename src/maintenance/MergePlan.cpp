@@ -356,6 +356,7 @@ bool DatabaseMerge::Planner::beginKeptReturns()
     walk.batch = positionOf(columns, QStringLiteral("BatchNo"));
     walk.quantity = positionOf(columns, QStringLiteral("Quantity"));
     walk.unit = positionOf(columns, QStringLiteral("Unit"));
+    walk.day = positionOf(columns, QStringLiteral("Rep_Date"));
     const QString rowsOf = QStringLiteral("SELECT %1 FROM %2 WHERE IssueSlipNo = ?")
                                .arg(columnList(columns, QStringLiteral("%1"), QStringLiteral(", ")),
                                     quoted(table));
@@ -405,9 +406,10 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
         ++coming;
         return true;
     }
-    // A bill removed here takes none of its returns back.
+    // A bill removed here takes none of its returns back; those made in
+    // the other file since are named.
     if (plan.removed.value(QStringLiteral("Sales")).contains(bill.key()))
-        return true;
+        return returnsOfRemovedBill(stored);
     // This file's rows are counted by what they say, their identities left
     // out, against the other file's rows that have none.
     const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
@@ -457,6 +459,8 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
         if (more > 0)
             toBring.insert(counted.key(), more);
     }
+    if (!toBring.isEmpty() && !returnsOfRemovedLines(stored, bill->key, rows, toBring))
+        return false;
     if (toBring.isEmpty())
         return true;
     ++coming;
@@ -624,6 +628,16 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
         planner.foundByContent(kind.name + QLatin1Char(' ') + old);
         return true;
+    }
+    // A return of goods whose purchase was removed here cannot stand.
+    if (kind.id == Id::PurchaseReturn) {
+        const std::optional<bool> orphan = planner.returnOfRemovedPurchase(bound);
+        if (!orphan)
+            return false;
+        if (*orphan) {
+            plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
+            return true;
+        }
     }
     QVariant now = bound;
     if (here.taken) {
@@ -927,6 +941,8 @@ bool DatabaseMerge::Planner::documentsPlanned()
         merge.m_report.addNote(QStringLiteral("Removed here by a reset or a deletion, not brought in"
                                               " again: ")
                                + removedHere.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    for (const QString &document : std::as_const(leftOut))
+        merge.m_report.addLeftOut(document);
     if (!matchedByContent.isEmpty())
         merge.m_report.addNote(QStringLiteral("The other file names its documents by no identity:"
                                               " found here by what they say (party, day, lines"

@@ -224,6 +224,35 @@ struct DatabaseMerge::Planner
     // by what they say: of a file keeping no identities, and of one naming
     // them by identities derived when it was brought up to date.
     QStringList removedHere;
+    // The documents of the other file that belong to one this file removed
+    // (MergeLeftOut.cpp): a return of a bill or of a purchase removed here
+    // cannot stand without it, so it is planned as not coming in, nothing of
+    // it (no row, no stock, no posting), and named in the report.
+    struct LeftOut;
+    std::shared_ptr<LeftOut> leftOutLooks; // made where LeftOut is whole
+    LeftOut &leftOutLooksOf();
+    QStringList leftOut;
+    // The returns of the other file's bill at `slip`, which this file
+    // removed: those it neither holds nor removed are named; false once the
+    // merge failed. A file keeping no identities cannot tell a return made
+    // after its copy from one removed here with its bill: none is named.
+    bool returnsOfRemovedBill(const QVariant &slip);
+    // Of the returns `toBring` of the other file's bill at `slip`, kept once
+    // here at `here`, those of a line this file's bill no longer holds (of
+    // their item and batch) are taken out and named; false once the merge
+    // failed.
+    bool returnsOfRemovedLines(const QVariant &slip, const QVariant &here,
+                               const std::vector<QVariantList> &rows,
+                               QHash<QString, int> &toBring);
+    // Names each day's returns among `rows` of the bill at `slip`, and why.
+    bool nameReturns(const QVariant &slip, const std::vector<QVariantList> &rows,
+                     const QString &why);
+    // Whether the other file's purchase return `key` returns goods of a
+    // purchase this file removed, or of its line (a row none of whose
+    // purchases, named by supplier, invoice, item and batch, comes in or
+    // stands here with its line of the item and batch); then it is named.
+    // None on a failed read.
+    std::optional<bool> returnOfRemovedPurchase(const QVariant &key);
     QStringList matchedByContent;
     QStringList matchedAtUpgrade;
     // Whether the document known() last looked at is named by an identity
@@ -266,6 +295,7 @@ struct DatabaseMerge::Planner
         int batch = -1;
         int quantity = -1;
         int unit = -1;
+        int day = -1;
         Statement slips;
         Statement theirs;
         Statement mine;

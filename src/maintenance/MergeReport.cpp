@@ -49,11 +49,22 @@ QString MergeReport::text() const
         lines << row(table.name, QString::number(table.added), QString::number(table.replaced),
                      QString::number(table.kept), QString::number(table.equal));
     lines << QString();
-    if (added() == 0)
+    if (added() == 0 && m_leftOut.isEmpty())
         lines << QStringLiteral("Nothing was added: the open database already held every row "
                                 "of the other file.");
+    else if (added() == 0)
+        lines << QStringLiteral("Nothing was added: the open database already held every row "
+                                "of the other file but the documents left out below.");
     for (const QString &note : m_notes)
         lines << note;
+    if (!m_leftOut.isEmpty()) {
+        lines << QString()
+              << QStringLiteral("Left out, as the document they belong to was removed here"
+                                " (nothing of them came in; enter them again if they should"
+                                " stand):");
+        for (const QString &document : m_leftOut)
+            lines << QStringLiteral("  ") + document;
+    }
     if (!m_sharedInvoices.empty()) {
         lines << QString()
               << QStringLiteral("Purchases of the other file on a supplier's invoice this file"

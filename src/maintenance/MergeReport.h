@@ -46,6 +46,13 @@ public:
     void addSharedInvoice(const SharedInvoice &shared) { m_sharedInvoices.push_back(shared); }
     const std::vector<SharedInvoice> &sharedInvoices() const { return m_sharedInvoices; }
 
+    // A document of the other file left out because the document it belongs
+    // to was removed here (a return of a bill or a purchase deleted or
+    // reset away): what it is, its number, party and day, and why. Nothing
+    // of it came in; the shopkeeper enters it again where it should stand.
+    void addLeftOut(const QString &document) { m_leftOut << document; }
+    const QStringList &leftOut() const { return m_leftOut; }
+
     qint64 added() const;
     // The report as the "Merge Report" window shows it.
     QString text() const;
@@ -54,4 +61,5 @@ private:
     std::vector<Table> m_tables;
     QStringList m_notes;
     std::vector<SharedInvoice> m_sharedInvoices;
+    QStringList m_leftOut;
 };

@@ -126,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"Item SYRUP / A1: ItemInfo stock 0, its category's batches 3",
                     "Item TABLETS / A1: ItemInfo stock 10, its category's batches 7"}},
+        // A merged sale from a batch no document here names: its batch
+        // counts under the other category sharing the code.
+        BrokenCase{"ASaleFromABatchOfTheOtherCategory",
+                   [](BooksCheckTest &t) {
+                       t.exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, BatchNo,"
+                              " Quantity) VALUES (43, 'SYRUP', 'A1', 'B1', 1)");
+                   },
+                   {"SaleItems 43: a line of SYRUP / A1 from batch \"B1\", which counts under"
+                    " TABLETS"}},
         BrokenCase{"ABillsPairOffItsHeader",
                    [](BooksCheckTest &t) {
                        t.exec("UPDATE Sales SET NetAmount = 35 WHERE BillType = 'RETAIL'");

@@ -4,6 +4,7 @@
 
 #include "accounts/LedgerAccounts.h"
 #include "core/Clock.h"
+#include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/FileUpgrade.h"
@@ -16,6 +17,8 @@
 #include "maintenance/PeriodReset.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
+#include "sales/BillPolicy.h"
+#include "sales/SaleBillStore.h"
 #include "sales/SaleReturnPair.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
@@ -813,4 +816,172 @@ TEST(MergedAgain, AfterAPeriodResetBringsNothingBack)
     EXPECT_EQ(ShopFigures::of(open).lines(), reset.lines());
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
+}
+
+namespace {
+
+// The shop's purchase of `pid` gone with its only line, as the purchase
+// window removes it.
+void removeThePurchase(Sequence &shop, qint64 pid)
+{
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(pid);
+    ASSERT_TRUE(opened.ok());
+    PurchaseHeader header = opened->header;
+    PurchaseLine line;
+    ASSERT_TRUE(*store.pickLine(header, opened->lines.front(), line));
+    ASSERT_TRUE(store.deleteLine(header, line, shop.yes).done);
+}
+
+QString mergedReport(Sequence &shop, Sequence &copy)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Copy.mdb"));
+    EXPECT_TRUE(writeMergeFile(copy, file));
+    const std::optional<QString> report = mergeByTheRules(shop, file);
+    EXPECT_TRUE(report);
+    return report.value_or(QString());
+}
+
+QString itemsStock(Sequence &shop, const char *code)
+{
+    return shop
+        .column("SELECT Category || ' ' || printf('%g', Quantity) FROM ItemInfo WHERE ItemCode = ?"
+                " ORDER BY 1",
+                {code})
+        .join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// A return the copy made of a bill the shop then deleted (Date Wise) cannot
+// stand without its bill: nothing of it comes in (no row, no stock, no
+// posting) and the report names it, so the shopkeeper can enter it again.
+TEST(MergedReturns, OfABillRemovedHereAreLeftOutAndNamed)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    const qint64 slip = sell(shop, kDay, {{"SYP", "S1", "5"}}).issueSlip;
+    copy.copyOf(shop);
+    returnSold(copy, kDay.addDays(1), slip, "S1", 2);
+    BillsByCriteria::Criteria criteria;
+    criteria.option = BillsByCriteria::dateWise();
+    criteria.from = criteria.to = kDay;
+    ASSERT_TRUE(BillsByCriteria::run(shop.db(), criteria).done);
+    const ShopFigures before = ShopFigures::of(shop);
+    const QString bill = copy.column("SELECT BillType || ' ' || BillNo || ' (slip ' || IssueSlipNo"
+                                     " || ') of ' || (SELECT CName FROM IssueSlips i"
+                                     " WHERE i.IssueSlipNo = s.IssueSlipNo)"
+                                     " FROM Sales s WHERE IssueSlipNo = ?",
+                                     {slip})
+                             .value(0);
+
+    const QString report = mergedReport(shop, copy);
+    EXPECT_TRUE(report.contains(QStringLiteral("  sale return of bill %1, %2 (C20 / S1 x 2): its"
+                                               " bill was removed here")
+                                    .arg(bill, Dates::display(kDay.addDays(1)))))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("already held every row of the other file.")));
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"35"});
+    EXPECT_EQ(shop.column("SELECT count(*) FROM Cust_Replacement"), QStringList{"0"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
+}
+
+// A return the copy made of a bill's line the shop then removed from the
+// bill, which stands: its goods would count under no line's category. It is
+// left out and named, as a return of a bill removed is.
+TEST(MergedReturns, OfABillsLineRemovedHereAreLeftOutAndNamed)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    buy(shop, kDay, "TAB", "P500", "B1", 40);
+    const qint64 slip = sell(shop, kDay, {{"SYP", "S1", "5"}, {"TAB", "B1", "4"}}).issueSlip;
+    copy.copyOf(shop);
+    returnSold(copy, kDay.addDays(1), slip, "S1", 2);
+    {
+        const QVariantList sold =
+            shop.read("SELECT BillType, FormDate FROM Sales WHERE IssueSlipNo = ?", {slip}).front();
+        SaleBillStore store(shop.db(),
+                            BillPolicy::soldBy(sold.value(0).toString(), sold.value(1).toString()));
+        SaleBill shown;
+        shown.billType = sold.value(0).toString();
+        const Loaded<SaleBill> loaded = store.load(shown, slip);
+        ASSERT_TRUE(loaded.ok());
+        SaleBill bill = *loaded;
+        const auto s1 = std::find_if(bill.lines.begin(), bill.lines.end(),
+                                     [](const SaleLine &line) { return line.batchNo == "S1"; });
+        ASSERT_NE(s1, bill.lines.end());
+        SaleLineEditor line = store.newLine();
+        ASSERT_TRUE(store.pickLine(bill, int(s1 - bill.lines.begin()), line).ok());
+        ASSERT_TRUE(store.deleteLine(bill, line, shop.yes).done);
+    }
+    const ShopFigures before = ShopFigures::of(shop);
+
+    const QString report = mergedReport(shop, copy);
+    EXPECT_TRUE(report.contains(QStringLiteral("(slip %1) of %2, %3 (C20 / S1 x 2): its bill's"
+                                               " line was removed here")
+                                    .arg(slip)
+                                    .arg(copy.column("SELECT CName FROM IssueSlips").value(0),
+                                         Dates::display(kDay.addDays(1)))))
+        << report.toStdString();
+    EXPECT_EQ(shop.column("SELECT count(*) FROM Cust_Replacement"), QStringList{"0"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
+}
+
+// A return to the supplier the copy made of a purchase the shop then
+// removed cannot stand either: it would send back goods no purchase here
+// bought, its batch falling to the other category sharing the code.
+TEST(MergedReturns, ToTheSupplierOfAPurchaseRemovedHereAreLeftOutAndNamed)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    const qint64 pid = buy(shop, kDay, "TAB", "X1", "T1", 20);
+    copy.copyOf(shop);
+    removeThePurchase(shop, pid);
+    returnBought(copy, kDay, "T1", 5);
+    const QString invoice = copy.column("SELECT IssueSlipNo FROM Comp_Replacement").value(0);
+    const QString number = copy.column("SELECT SR FROM Comp_Replacement").value(0);
+    const ShopFigures before = ShopFigures::of(shop);
+
+    const QString report = mergedReport(shop, copy);
+    EXPECT_TRUE(report.contains(QStringLiteral("  purchase return %1 of %2, %3 (invoice %4: X1 / T1"
+                                               " x 5): its purchase was removed here")
+                                    .arg(number, shop.supplier, Dates::display(kDay), invoice)))
+        << report.toStdString();
+    EXPECT_EQ(shop.column("SELECT count(*) FROM Comp_Replacement"), QStringList{"0"});
+    EXPECT_EQ(itemsStock(shop, "X1"), QStringLiteral("CAP 0, TAB 0"));
+    EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
+}
+
+// A sale stands on its own: the copy's sale from a batch whose purchase the
+// shop removed comes in, and the batch it moves keeps counting in the
+// category its lines name, not the other one sharing the item code.
+TEST(MergedSales, FromABatchWhosePurchaseWasRemovedHereCountInTheirCategory)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    const qint64 pid = buy(shop, kDay, "TAB", "X1", "T1", 20);
+    copy.copyOf(shop);
+    removeThePurchase(shop, pid);
+    sell(copy, kDay, {{"TAB", "T1", "3"}});
+    const QString sold = copy.column("SELECT printf('%g', 20 - Quantity) FROM LocationItem"
+                                         " WHERE BatchNo = 'T1'")
+                             .value(0);
+
+    const QString report = mergedReport(shop, copy);
+    EXPECT_EQ(shop.column("SELECT count(*) FROM SaleItems WHERE BatchNo = 'T1'"),
+              QStringList{"1"});
+    EXPECT_EQ(itemsStock(shop, "X1"), QStringLiteral("CAP 0, TAB -") + sold)
+        << report.toStdString();
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
 }

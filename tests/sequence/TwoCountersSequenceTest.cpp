@@ -67,10 +67,95 @@ struct Identities
     }
 };
 
+// The copy's returns that belong to a document the shop removed, which a
+// merge leaves out and names: each return row of a bill whose slip the shop
+// removed (but those the shop holds or removed itself), each purchase return
+// all of whose purchases (by supplier, invoice, item and batch) the shop
+// removed or holds without the line of its item and batch, and each return
+// row of a bill the shop holds whose line of that item and batch the shop
+// removed. By identity, with what the report names
+// each by.
+struct LeftOut
+{
+    std::set<QString> identities;
+    QStringList named; // what the report's line of each holds
+};
+
+LeftOut leftOutOf(Sequence &copy, Sequence &shopHolds, const Identities &shop)
+{
+    LeftOut found;
+    std::set<QString> slips;
+    for (const QVariantList &row : copy.read(
+             "SELECT r.DocumentIdentity, r.IssueSlipNo, i.DocumentIdentity, r.ItemCode, r.BatchNo"
+             " FROM Cust_Replacement r JOIN IssueSlips i ON i.IssueSlipNo = r.IssueSlipNo")) {
+        const QString identity = row.value(0).toString();
+        if (shop.holds(identity) || shop.removed.count(identity))
+            continue;
+        const QString bill = row.value(2).toString();
+        // Of a bill the shop holds, a return of a line the shop removed.
+        const bool lineGone = shop.holds(bill)
+            && shopHolds
+                   .column("SELECT count(*) FROM IssueSlips i JOIN SaleItems s"
+                           " ON s.IssueSlipNo = i.IssueSlipNo WHERE i.DocumentIdentity = ?"
+                           " AND s.ItemCode = ? AND s.BatchNo = ?",
+                           {bill, row.value(3), row.value(4)})
+                   .value(0)
+                == QLatin1String("0");
+        if (shop.removed.count(bill) || lineGone) {
+            found.identities.insert(identity);
+            slips.insert(row.value(1).toString());
+        }
+    }
+    for (const QString &slip : slips)
+        found.named << QStringLiteral("(slip %1)").arg(slip);
+    std::map<QString, std::pair<QStringList, bool>> returns; // SR -> identities, orphan
+    for (const QVariantList &row : copy.read(
+             "SELECT R.SR, R.DocumentIdentity, R.ItemCode, R.Batch,"
+             " (SELECT group_concat(M.DocumentIdentity, ',')"
+             " FROM PurchaseMaster M JOIN Purchase P ON P.PID = M.PID"
+             " WHERE P.SName = R.Supplier AND ifnull(P.InvNo, '') = ifnull(R.IssueSlipNo, '')"
+             " AND EXISTS (SELECT 1 FROM PurchaseItems I WHERE I.PID = P.PID"
+             " AND I.ItemCode = R.ItemCode AND I.BatchNo = R.Batch))"
+             " FROM Comp_Replacement R")) {
+        auto &slip = returns[row.value(0).toString()];
+        slip.first << row.value(1).toString();
+        const QStringList purchases =
+            row.value(4).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Each purchase the shop removed, or holds without the line.
+        const auto gone = [&](const QString &purchase) {
+            return shop.removed.count(purchase) > 0
+                || (shop.holds(purchase)
+                    && shopHolds
+                               .column("SELECT count(*) FROM PurchaseMaster M JOIN PurchaseItems I"
+                                       " ON I.PID = M.PID WHERE M.DocumentIdentity = ?"
+                                       " AND I.ItemCode = ? AND I.BatchNo = ?",
+                                       {purchase, row.value(2), row.value(3)})
+                               .value(0)
+                        == QLatin1String("0"));
+        };
+        slip.second = slip.second
+            || (!purchases.isEmpty() && std::all_of(purchases.begin(), purchases.end(), gone));
+    }
+    for (const auto &[number, slip] : returns) {
+        const bool known = std::any_of(slip.first.begin(), slip.first.end(),
+                                       [&shop](const QString &identity) {
+                                           return shop.holds(identity)
+                                               || shop.removed.count(identity);
+                                       });
+        if (!slip.second || known)
+            continue;
+        for (const QString &identity : slip.first)
+            found.identities.insert(identity);
+        found.named << QStringLiteral("purchase return %1 of").arg(number);
+    }
+    return found;
+}
+
 // What the merge must leave: every document either file holds, once, but
-// those the shop removed; the shop's record of removed documents with the
-// copy's added, but for those the shop holds.
-Identities expectedAfterMerge(const Identities &shop, const Identities &copy)
+// those the shop removed and those left out with them; the shop's record of
+// removed documents with the copy's added, but for those the shop holds.
+Identities expectedAfterMerge(const Identities &shop, const Identities &copy,
+                              const LeftOut &leftOut)
 {
     Identities expected;
     for (const auto &[table, rows] : shop.held) {
@@ -80,7 +165,8 @@ Identities expectedAfterMerge(const Identities &shop, const Identities &copy)
     }
     for (const auto &[table, rows] : copy.held) {
         for (const auto &[identity, keys] : rows) {
-            if (!shop.removed.count(identity) && !expected.held[table].count(identity))
+            if (!shop.removed.count(identity) && !expected.held[table].count(identity)
+                && !leftOut.identities.count(identity))
                 expected.held[table][identity] = {QStringLiteral("%1 of the copy").arg(keys.value(0))};
         }
     }
@@ -320,9 +406,32 @@ private:
         const Step &step = drawStep(side, steps);
         const QString named = QStringLiteral("seed %1, %2: %3").arg(m_seed).arg(where, step.name);
         SCOPED_TRACE(named.toStdString());
+        // What a return of the copy moves, so that a merge leaving it out
+        // (its bill or purchase removed at the shop meanwhile) is expected
+        // to bring none of it.
+        const bool aReturn = &side == &m_copy
+            && (step.name == QLatin1String("sale return")
+                || step.name == QLatin1String("purchase return"));
+        const std::map<QString, double> before = aReturn ? figuresOf(side) : std::map<QString, double>();
+        const QStringList returnsBefore = aReturn ? returnIdentities(side) : QStringList();
         const bool done = step.run(side);
         if (done)
             ++m_taken[step.name];
+        if (aReturn && done) {
+            const std::map<QString, double> after = figuresOf(side);
+            Moved moved;
+            for (const auto &[figure, value] : after) {
+                const auto was = before.find(figure);
+                const double change = value - (was == before.end() ? 0 : was->second);
+                if (was == before.end() || std::abs(change) > 0.0000001)
+                    moved.figures[figure] = {change, was == before.end()};
+            }
+            for (const QString &identity : returnIdentities(side)) {
+                if (!returnsBefore.contains(identity))
+                    moved.identities << identity;
+            }
+            m_returns.push_back(moved);
+        }
         m_round << QStringLiteral("%1%2").arg(where, done ? QStringLiteral(": ") + step.name
                                                           : QStringLiteral(": (%1 not taken)")
                                                                 .arg(step.name));
@@ -351,6 +460,13 @@ private:
         m_parties = {m_shop.doctor, m_shop.customer, m_shop.supplier};
         m_items = m_shop.itemsHeld();
         m_round.clear();
+        m_returns.clear();
+    }
+
+    static QStringList returnIdentities(Sequence &side)
+    {
+        return side.column("SELECT DocumentIdentity FROM Cust_Replacement UNION ALL"
+                           " SELECT DocumentIdentity FROM Comp_Replacement");
     }
 
     // What the shop calls now each party and item the copy was handed out
@@ -384,8 +500,25 @@ private:
             if (handed == m_handed.end() || std::abs(added) > 0.0000001)
                 expected[renamed(figure, now)] += added;
         }
+        const Identities shopHolds = Identities::of(m_shop);
+        const LeftOut leftOut = leftOutOf(m_copy, m_shop, shopHolds);
+        // A return left out brings none of what it moved; a figure only it
+        // showed is not shown.
+        for (const Moved &moved : m_returns) {
+            const bool out = std::any_of(moved.identities.begin(), moved.identities.end(),
+                                         [&leftOut](const QString &identity) {
+                                             return leftOut.identities.count(identity) > 0;
+                                         });
+            for (const auto &[figure, change] : out ? moved.figures : decltype(moved.figures)()) {
+                const QString name = renamed(figure, now);
+                expected[name] -= change.first;
+                if (change.second && std::abs(expected[name]) < 0.0000001
+                    && !m_handed.count(figure))
+                    expected.erase(name);
+            }
+        }
         const Identities identities =
-            expectedAfterMerge(Identities::of(m_shop), Identities::of(m_copy));
+            expectedAfterMerge(shopHolds, Identities::of(m_copy), leftOut);
 
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("Counter2.mdb"));
@@ -393,6 +526,19 @@ private:
         QStringList faults;
         if (writeMergeFile(m_copy, file))
             report = mergeInto(file, faults);
+        if (report) {
+            const QStringList lines = report->split(QLatin1Char('\n'));
+            for (const QString &named : leftOut.named) {
+                const bool told = std::any_of(
+                    lines.begin(), lines.end(), [&named](const QString &line) {
+                        return line.startsWith(QLatin1String("  ")) && line.contains(named)
+                            && line.endsWith(QLatin1String("was removed here"));
+                    });
+                if (!told)
+                    faults << QStringLiteral("The report does not name the return left out, %1")
+                                  .arg(named);
+            }
+        }
         if (report) {
             const std::map<QString, double> after = figuresOf(m_shop);
             faults << figureFaults(expected, after)
@@ -449,6 +595,14 @@ private:
     std::vector<Sequence::Item> m_items;
     // The steps since the copy was handed out, for a fault's report.
     QStringList m_round;
+    // The copy's returns since it was handed out: what each moved (the
+    // change and whether the figure was new) and its rows' identities.
+    struct Moved
+    {
+        std::map<QString, std::pair<double, bool>> figures;
+        QStringList identities;
+    };
+    std::vector<Moved> m_returns;
 };
 
 // The steps a run leaves out: TESSELIN_TWO_COUNTERS_LEAVE_OUT names them,
@@ -456,8 +610,7 @@ private:
 // a party's rename and an item's category move (what the copy brings in
 // under the old name or category is not given the new one, issue 100), and
 // the shop's period reset and Date Wise deletion (a second carry into an
-// opening row the copy holds brings the copy's row in again as new stock,
-// and a return the copy made of a bill deleted here is passed over).
+// opening row the copy holds brings the copy's row in again as new stock).
 QStringList leftOutSteps()
 {
     const char *variable = "TESSELIN_TWO_COUNTERS_LEAVE_OUT";

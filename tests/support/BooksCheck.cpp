@@ -144,6 +144,42 @@ void categoryStockFaults(Database &db, QStringList &faults)
     });
 }
 
+// A sale or purchase line counts its goods in its own category's register,
+// and its batch row's stock counts in the category the batch belongs to:
+// the two are one, or the register of each category misses what the other
+// holds (a sale merged in from a batch whose purchase was removed here,
+// its batch fallen to the other category sharing the code). A code one
+// category holds can count nowhere else; a line of a category no longer
+// kept has no register.
+void lineCategoryFaults(Database &db, QStringList &faults)
+{
+    const struct
+    {
+        const char *table;
+        const char *key;
+    } lineTables[] = {{"SaleItems", "IssueSlipNo"}, {"PurchaseItems", "PID"}};
+    for (const auto &lines : lineTables) {
+        const Rows rows = db.select(
+            QStringLiteral("SELECT t.%2, t.Category, t.ItemCode, t.BatchNo, %3 FROM %1 t"
+                           " JOIN LocationItem l ON l.ItemCode = t.ItemCode"
+                           " AND l.BatchNo = t.BatchNo AND %4"
+                           " WHERE EXISTS (SELECT 1 FROM ItemInfo o WHERE o.ItemCode = t.ItemCode"
+                           " AND o.Category <> t.Category)"
+                           " AND EXISTS (SELECT 1 FROM ItemInfo i WHERE i.ItemCode = t.ItemCode"
+                           " AND i.Category = t.Category)"
+                           " AND %3 IS NOT t.Category COLLATE NOCASE ORDER BY t.%2, t.rowid")
+                .arg(QLatin1String(lines.table), QLatin1String(lines.key),
+                     BatchCategory::of(QStringLiteral("l")),
+                     GodownRows::isBatchRow(QStringLiteral("l"))));
+        rowFaults(rows, QString::fromLatin1(lines.table), faults, [&lines](const Row &row) {
+            return QStringLiteral("%1 %2: a line of %3 / %4 from batch \"%5\", which counts"
+                                  " under %6")
+                .arg(QLatin1String(lines.table), row.text(0), row.text(1), row.text(2),
+                     row.text(3), row.text(4));
+        });
+    }
+}
+
 // A posted sale bill's pair is its header's net payable, the bill's own party
 // debited; a posted purchase's pair is its Purchase row's net amount.
 void pairFaults(Database &db, QStringList &faults)
@@ -370,6 +406,7 @@ QStringList booksFaults(Database &db)
     }
     stockFaults(db, faults);
     categoryStockFaults(db, faults);
+    lineCategoryFaults(db, faults);
     productionFaults(db, faults);
     lineBatchFaults(db, faults);
     return faults;
