@@ -264,6 +264,9 @@ std::vector<Unmarked> unmarkedTradeColumns()
         {QStringLiteral("CashInHand"), identity, identityReason},
         {QStringLiteral("CForms"), identity, identityReason},
         {QStringLiteral("RemovedDocuments"), identity, identityReason},
+        // An opening row's and a stock correction's own, given the same way.
+        {QStringLiteral("OpeningStock"), identity, identityReason},
+        {QStringLiteral("StockMovement"), identity, identityReason},
         {QStringLiteral("Renames"), QString(),
          QStringLiteral("the record of renames: the names as they were and became, which a"
                         " later rename leaves as they stand")},

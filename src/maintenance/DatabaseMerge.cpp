@@ -809,6 +809,39 @@ bool DatabaseMerge::keptRow(const QString &document, const QVariant &here,
     return true;
 }
 
+// The other file's row in hand as this file names what it names, before it
+// is found: as read (`read`), as written (`values`) and its key (`keys`);
+// false (the merge failed) on a failed read.
+bool DatabaseMerge::readRow(QVariantList &read, QVariantList &values, QVariantList &keys)
+{
+    Running &run = *m_running;
+    const Stage &stage = run.stage;
+    read.clear();
+    for (size_t i = 0; i < stage.columns.size(); ++i)
+        read << run.source.value(int(i));
+    if (!renamedRow(read))
+        return false;
+    values.clear();
+    for (size_t i = 0; i < stage.columns.size(); ++i)
+        values << written(read.at(int(i)), stage.columns[i].written);
+    keys.clear();
+    for (size_t k = 0; k < stage.keys.size(); ++k)
+        keys << written(read.at(run.keyColumns[k]), stage.keys[k].written);
+    if (!stage.addsUp)
+        return true;
+    // A renumbered production voucher's product batch.
+    const auto renamed =
+        m_plan->productBatches.constFind(batchKey(values[run.item], values[run.batch]));
+    if (renamed != m_plan->productBatches.constEnd()) {
+        values[run.batch] = *renamed;
+        for (size_t k = 0; k < stage.keys.size(); ++k) {
+            if (run.keyColumns[k] == run.batch)
+                keys[k] = *renamed;
+        }
+    }
+    return true;
+}
+
 bool DatabaseMerge::mergeRows(WorkProgress &progress)
 {
     Running &run = *m_running;
@@ -855,30 +888,8 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                 continue;
             }
         }
-        // The row as this file names what it names, before it is found.
-        read.clear();
-        for (size_t i = 0; i < stage.columns.size(); ++i)
-            read << run.source.value(int(i));
-        if (!renamedRow(read))
+        if (!readRow(read, values, keys))
             return false;
-        values.clear();
-        for (size_t i = 0; i < stage.columns.size(); ++i)
-            values << written(read.at(int(i)), stage.columns[i].written);
-        keys.clear();
-        for (size_t k = 0; k < stage.keys.size(); ++k)
-            keys << written(read.at(run.keyColumns[k]), stage.keys[k].written);
-        if (stage.addsUp) {
-            // A renumbered production voucher's product batch.
-            const auto renamed =
-                m_plan->productBatches.constFind(batchKey(values[run.item], values[run.batch]));
-            if (renamed != m_plan->productBatches.constEnd()) {
-                values[run.batch] = *renamed;
-                for (size_t k = 0; k < stage.keys.size(); ++k) {
-                    if (run.keyColumns[k] == run.batch)
-                        keys[k] = *renamed;
-                }
-            }
-        }
         const Follows fate = follows(stage, values, keys);
         if (fate != Follows::Merged) {
             if (fate == Follows::AlreadyThere) {

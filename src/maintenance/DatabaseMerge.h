@@ -176,6 +176,7 @@ private:
     bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);
     bool renamedRow(QVariantList &row);
+    bool readRow(QVariantList &read, QVariantList &values, QVariantList &keys);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
                    MergeReport::Table &counts);

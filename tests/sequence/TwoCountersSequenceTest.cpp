@@ -606,18 +606,13 @@ private:
 };
 
 // The steps a run leaves out: TESSELIN_TWO_COUNTERS_LEAVE_OUT names them,
-// comma-separated (set empty, none). Else those a merge does not yet follow:
-// a party's rename and an item's category move (what the copy brings in
-// under the old name or category is not given the new one, issue 100), and
-// the shop's period reset and Date Wise deletion (a second carry into an
-// opening row the copy holds brings the copy's row in again as new stock).
+// comma-separated, to find which step a fault needs; by default none.
 QStringList leftOutSteps()
 {
     const char *variable = "TESSELIN_TWO_COUNTERS_LEAVE_OUT";
     if (qEnvironmentVariableIsSet(variable))
         return qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    return {QStringLiteral("party renamed"), QStringLiteral("item category moved"),
-            QStringLiteral("bills deleted date wise"), QStringLiteral("period reset")};
+    return {};
 }
 
 // Seeded runs of the two counters, each merge compared with the model of
