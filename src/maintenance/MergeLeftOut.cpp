@@ -39,6 +39,7 @@ struct DatabaseMerge::Planner::LeftOut
     Statement line;      // whether a bill here holds a line of an item and batch
     Statement purchase;  // the other file's purchase return's rows, with their purchases
     Statement purchaseLine; // whether a purchase here holds a line of an item and batch
+    Statement derived;   // an older file's returns of a slip, with their identities
 };
 
 DatabaseMerge::Planner::LeftOut &DatabaseMerge::Planner::leftOutLooksOf()
@@ -51,28 +52,57 @@ DatabaseMerge::Planner::LeftOut &DatabaseMerge::Planner::leftOutLooksOf()
 bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
 {
     KeptReturns &walk = *keptReturns;
-    if (walk.identity < 0)
-        return true;
     const int columns = int(walk.stage.columns.size());
+    // Told by their identities: each one given at a counter, or derived
+    // from the file's identity when an older file was brought up to date
+    // (this file, brought up alike, derived and recorded its own alike).
+    // Named by none, or by one derived from what it says, a return cannot
+    // be told from one removed here with its bill.
+    // An older file's returns are read with the identities its upgrade
+    // gives them, after their columns.
+    Statement *theirs = &walk.theirs;
+    int identity = walk.identity;
+    if (identity < 0) {
+        LeftOut &looks = leftOutLooksOf();
+        if (!looks.derived.isValid()) {
+            const QString &table = walk.stage.table;
+            looks.derived = merge.m_other.prepare(
+                QStringLiteral("SELECT %1, %2 FROM %3 WHERE IssueSlipNo = ?")
+                    .arg(columnList(walk.stage.columns, QStringLiteral("%1"), QStringLiteral(", ")),
+                         plan.theirIdentity(table), quoted(table)));
+            if (!looks.derived.isValid())
+                return failed(QStringLiteral("the returns"), looks.derived.error());
+        }
+        theirs = &looks.derived;
+        identity = columns;
+    }
     std::vector<QVariantList> rows;
-    walk.theirs.bindAll({slip});
-    while (walk.theirs.next()) {
+    std::vector<QVariantList> untold;
+    theirs->bindAll({slip});
+    while (theirs->next()) {
         QVariantList row;
         for (int c = 0; c < columns; ++c)
-            row << walk.theirs.value(c);
-        // Named by an identity derived from what it says, a row cannot be
-        // told from one removed here with its bill.
-        const QVariant identity = row.value(walk.identity);
-        if (!identity.isNull() && !DocumentKinds::identityDerived(identity.toString()))
+            row << theirs->value(c);
+        row << theirs->value(identity);
+        const QString named = theirs->text(identity);
+        if (named.isEmpty() || DocumentKinds::identityFromContent(named))
+            untold.push_back(row);
+        else
             rows.push_back(row);
     }
-    const QString error = walk.theirs.error();
-    walk.theirs.reset();
+    const QString error = theirs->error();
+    theirs->reset();
     if (!error.isEmpty())
         return failed(QStringLiteral("the returns"), error);
+    if (!untold.empty()
+        && !nameReturns(slip, untold,
+                        QStringLiteral("its bill was removed here, and the other file names the"
+                                       " return by no identity of its own, so it may be one"
+                                       " removed with it")))
+        return false;
     if (rows.empty())
         return true;
-    std::optional<QHash<QString, int>> unknown = returnsByIdentity(rows, walk.identity, walk.slip);
+    std::optional<QHash<QString, int>> unknown = returnsByIdentity(rows, columns, walk.slip);
     if (!unknown)
         return false;
     if (unknown->isEmpty())

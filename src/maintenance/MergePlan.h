@@ -234,8 +234,9 @@ struct DatabaseMerge::Planner
     QStringList leftOut;
     // The returns of the other file's bill at `slip`, which this file
     // removed: those it neither holds nor removed are named; false once the
-    // merge failed. A file keeping no identities cannot tell a return made
-    // after its copy from one removed here with its bill: none is named.
+    // merge failed. A return named by no identity, or by one derived from
+    // what it says, cannot be told from one removed here with its bill:
+    // each is named as such, and none comes in.
     bool returnsOfRemovedBill(const QVariant &slip);
     // Of the returns `toBring` of the other file's bill at `slip`, kept once
     // here at `here`, those of a line this file's bill no longer holds (of

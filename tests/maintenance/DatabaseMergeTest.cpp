@@ -987,3 +987,41 @@ TEST_F(OlderFileMergeTest, TwoShopsWithoutFileIdentitiesAreToldByWhatTheirDocume
     EXPECT_EQ(again->added(), 0) << again->text().toStdString();
     EXPECT_EQ(everything(), once);
 }
+
+// A return an older copy made of a bill this file (the same older shop,
+// brought up to date) has since removed: the bill and the return both files
+// held are known by the identities derived for them and stay removed; the
+// return made after the copy is named and comes in no more than they do.
+TEST_F(OlderFileMergeTest, AReturnMadeAfterTheCopyOfABillRemovedHereIsNamed)
+{
+    const auto bill = [](Database &file) {
+        EXPECT_TRUE(file.exec("INSERT INTO IssueSlips (IssueSlipNo, CName, IDate, SaleOrder)"
+                              " VALUES (5, 'Ravi', '2026-04-01', '')"));
+        EXPECT_TRUE(file.exec("INSERT INTO SaleItems (IssueSlipNo, Category, ItemCode, Quantity,"
+                              " BatchNo) VALUES (5, 'TAB', 'P1', 3, 'B1')"));
+        EXPECT_TRUE(file.exec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo,"
+                              " Quantity, Rep_Date, Customer) VALUES (5, 'P1', 'B1', 1,"
+                              " '2026-04-02', 'Ravi')"));
+    };
+    bill(db());
+    bill(other());
+    otherExec("INSERT INTO Cust_Replacement (IssueSlipNo, ItemCode, BatchNo, Quantity, Rep_Date,"
+              " Customer) VALUES (5, 'P1', 'B1', 2, '2026-04-05', 'Ravi')");
+    for (const QString &table : DocumentKinds::identityTables()) {
+        exec(QStringLiteral("DROP TRIGGER tr%1IdentityKept").arg(table));
+        exec(QStringLiteral("UPDATE %1 SET DocumentIdentity = NULL").arg(Schema::quoteName(table)));
+    }
+    exec("UPDATE settings SET FileIdentity = 'f1'");
+    upgrade(db());
+    for (const char *table : {"Cust_Replacement", "SaleItems", "IssueSlips"})
+        exec(QStringLiteral("DELETE FROM %1 WHERE IssueSlipNo = 5").arg(table));
+    otherIsOlder(QStringLiteral("f1"));
+
+    const Loaded<MergeReport> report = merge();
+    ASSERT_TRUE(report.ok()) << report.message().toStdString();
+    const QString text = report->text();
+    EXPECT_TRUE(text.contains("(P1 / B1 x 2): its bill was removed here")) << text.toStdString();
+    EXPECT_FALSE(text.contains("(P1 / B1 x 1)")) << text.toStdString();
+    EXPECT_EQ(count("Cust_Replacement"), 0);
+    EXPECT_EQ(count("SaleItems"), 0);
+}
