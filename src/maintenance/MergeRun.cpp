@@ -101,7 +101,9 @@ void showMergeReport(QWidget *parent, const MergeReport &report)
     auto *text = new QPlainTextEdit(dialog);
     text->setObjectName(QStringLiteral("TxtReport"));
     text->setReadOnly(true);
-    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The table of counts is narrower than the window; the lines naming
+    // documents are read whole without a scroll sideways.
+    text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text->setPlainText(report.text());
     auto *layout = new QVBoxLayout(dialog);
