@@ -133,14 +133,12 @@ Schema::Ref kindOf(const QString &kindName)
     return Ref::None;
 }
 
-Loaded<std::vector<Made>> made(Database &db, const QSet<QString> &known)
+namespace {
+
+// The renames of a file that keeps the record, in order, less `known`.
+Loaded<std::vector<Made>> recorded(Database &db, const QSet<QString> &known)
 {
-    const Loaded<bool> kept = keepsRecord(db);
-    if (!kept.ok())
-        return kept.failure<std::vector<Made>>();
     std::vector<Made> record;
-    if (!*kept)
-        return record;
     const Rows rows = db.select(QStringLiteral("SELECT RenameIdentity, Kind, OldCategory, OldName,"
                                                " NewCategory, NewName, CodesToo FROM %1"
                                                " ORDER BY rowid")
@@ -159,6 +157,18 @@ Loaded<std::vector<Made>> made(Database &db, const QSet<QString> &known)
                           row.number(6) != 0});
     }
     return record;
+}
+
+} // namespace
+
+Loaded<std::vector<Made>> made(Database &db, const QSet<QString> &known)
+{
+    const Loaded<bool> kept = keepsRecord(db);
+    if (!kept.ok())
+        return kept.failure<std::vector<Made>>();
+    if (!*kept)
+        return std::vector<Made>();
+    return recorded(db, known);
 }
 
 Loaded<QSet<QString>> Names::identities(Database &db)
@@ -183,7 +193,7 @@ Loaded<QSet<QString>> Names::identities(Database &db)
 Loaded<Names> Names::read(Database &db, const QSet<QString> &known)
 {
     Names names;
-    const Loaded<std::vector<Made>> read = made(db, known);
+    const Loaded<std::vector<Made>> read = recorded(db, known);
     if (!read.ok())
         return read.failure<Names>();
     const std::vector<Made> &record = *read;

@@ -101,10 +101,14 @@ bool DatabaseMerge::Planner::theirRenames()
     const QString theirs = FileIdentity::of(merge.m_other);
     if (theirs.isEmpty() || theirs != mine)
         return true;
-    const Loaded<QSet<QString>> known = RenameRecord::Names::identities(merge.m_db);
-    if (!known.ok())
-        return failed(what, known.message());
-    const Loaded<std::vector<Made>> made = RenameRecord::made(merge.m_other, *known);
+    // This file keeps the record (beginRenames gave it one where it lacked
+    // it), a few rows read whole.
+    const Loaded<QStringList> held = merge.m_db.readColumn(
+        what, QStringLiteral("SELECT RenameIdentity FROM %1").arg(RenameRecord::table()));
+    if (!held.ok())
+        return failed(what, held.message());
+    const QSet<QString> known(held->begin(), held->end());
+    const Loaded<std::vector<Made>> made = RenameRecord::made(merge.m_other, known);
     if (!made.ok())
         return failed(what, made.message());
     Save &save = *merge.m_save;
