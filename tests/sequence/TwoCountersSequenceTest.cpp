@@ -288,11 +288,12 @@ std::vector<Chain> chainsOf(Sequence &side, qint64 since, const QStringList &han
     return chains;
 }
 
-// Each name of the parties or items both counters renamed since the copy was
-// handed out, and what the shop calls each after the merge: the copy's new
-// name where only the copy renamed it (the merge makes the copy's rename
-// here), else the shop's (where the shop renamed it too, the copy's rename
-// is not made here, and the merge reads the copy's names as the shop's).
+// Every name each party or item (`handed`) had at either counter since the
+// copy was handed out (`shop`, `copy`: their chains), with what the shop
+// calls it after the merge: the copy's last name where only the copy renamed
+// it (beyond its letters' case at the shop), as the merge makes the copy's
+// renames here; else the shop's, as the copy's renames are then not made
+// here and the merge reads the copy's names as the shop's.
 void namedAfterMerge(const QStringList &handed, const std::vector<Chain> &shop,
                      const std::vector<Chain> &copy, std::map<QString, QString> &names)
 {
@@ -430,11 +431,6 @@ struct Counters
     Steps copy;
 };
 
-// The steps each counter takes, but those `leftOut` names. The copy adds
-// documents of its own (a return of a bill or purchase both hold among
-// them), renames a party and moves an item: a change it made to a document
-// the shop holds too would not come in, by design, as the shop's is the
-// document a merge keeps.
 // The copy's renames of a party and moves of an item, as the shop's are
 // made, under names of their own; drawn as often as each other, so that a
 // few seeds take both.
@@ -450,6 +446,11 @@ void addCopyRenameSteps(Steps &copy)
     }
 }
 
+// The steps each counter takes, but those `leftOut` names. The copy adds
+// documents of its own (a return of a bill or purchase both hold among
+// them), renames a party and moves an item: a change it made to a document
+// the shop holds too would not come in, by design, as the shop's is the
+// document a merge keeps.
 Counters countersSteps(const QStringList &leftOut)
 {
     Steps every;
