@@ -51,13 +51,13 @@ std::vector<References::Place> References::places(Schema::Ref kind) const
 }
 
 bool References::rename(Save &save, Schema::Ref kind, const QString &from,
-                        const QString &to) const
+                        const QString &to, const QString &recordedAs) const
 {
     if (from == to)
         return save.ok();
     // A copy of the file taken before now still names the old: the record
     // lets a merge of it read the new.
-    if (!RenameRecord::add(save, kind, from, to))
+    if (!RenameRecord::add(save, kind, from, to, recordedAs))
         return false;
     const auto renamed = [&](const Place &place, const QString &rows) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?%3")
@@ -83,11 +83,12 @@ bool References::rename(Save &save, Schema::Ref kind, const QString &from,
     return save.ok();
 }
 
-bool References::renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo) const
+bool References::renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo,
+                            const QString &recordedAs) const
 {
     if (from.category == to.category && from.code == to.code)
         return save.ok();
-    if (!RenameRecord::addItem(save, from, to, codeOnlyToo))
+    if (!RenameRecord::addItem(save, from, to, codeOnlyToo, recordedAs))
         return false;
     for (const Place &place : places(Schema::Ref::ItemCategory)) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ? AND %3 = ?")

@@ -47,12 +47,15 @@ public:
     // Renames `from` to `to` in every column marked `kind` (a change of
     // letter case too); an account also where a retail bill's payment went
     // (PaidInto). False when a statement failed; the save then holds the
-    // failure.
-    bool rename(Save &save, Schema::Ref kind, const QString &from, const QString &to) const;
+    // failure. The record of it takes a new identity, or `recordedAs` where
+    // given (another counter's rename a merge applies here).
+    bool rename(Save &save, Schema::Ref kind, const QString &from, const QString &to,
+                const QString &recordedAs = QString()) const;
     // Renames an item in every category-and-code pair; with `codeOnlyToo`
     // also in the places that name the code alone (the batches), which the
     // caller allows only when no other category uses the old code.
-    bool renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo) const;
+    bool renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo,
+                    const QString &recordedAs = QString()) const;
 
     // How many rows name `value` in the columns marked `kind`, in one query.
     // `leaving` names tables whose rows do not count (rows that go with the

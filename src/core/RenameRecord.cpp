@@ -28,15 +28,6 @@ Loaded<bool> keepsRecord(Database &db)
     return held.toLongLong() > 0;
 }
 
-// One rename as the record holds it, its names as stored.
-struct Recorded
-{
-    QString kind;
-    References::Item from;
-    References::Item to;
-    bool codesToo = false;
-};
-
 // Each name a rename of `renames` started from, taken through that rename
 // and every later one in order: its last name.
 template <typename Value, typename Key>
@@ -104,29 +95,80 @@ QString kindName(Schema::Ref kind)
 namespace {
 
 bool write(Save &save, const QString &kind, const References::Item &from,
-           const References::Item &to, bool codesToo)
+           const References::Item &to, bool codesToo, const QString &identity)
 {
     return save.exec(QStringLiteral("INSERT INTO %1 (RenameIdentity, Kind, OldCategory, OldName,"
                                     " NewCategory, NewName, CodesToo, Renamed)"
-                                    " VALUES (lower(hex(randomblob(16))), ?, ?, ?, ?, ?, ?,"
-                                    " date('now', 'localtime'))")
+                                    " VALUES (coalesce(?, lower(hex(randomblob(16)))), ?, ?, ?,"
+                                    " ?, ?, ?, date('now', 'localtime'))")
                          .arg(table()),
-                     {kind, from.category.isNull() ? QVariant() : QVariant(from.category),
+                     {identity.isEmpty() ? QVariant() : QVariant(identity), kind,
+                      from.category.isNull() ? QVariant() : QVariant(from.category),
                       from.code, to.category.isNull() ? QVariant() : QVariant(to.category),
                       to.code, codesToo ? 1 : 0});
 }
 
 } // namespace
 
-bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to)
+bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to,
+         const QString &identity)
 {
-    return write(save, kindName(kind), {QString(), from}, {QString(), to}, false);
+    return write(save, kindName(kind), {QString(), from}, {QString(), to}, false, identity);
 }
 
 bool addItem(Save &save, const References::Item &from, const References::Item &to,
-             bool codesToo)
+             bool codesToo, const QString &identity)
 {
-    return write(save, kindName(Schema::Ref::ItemCode), from, to, codesToo);
+    return write(save, kindName(Schema::Ref::ItemCode), from, to, codesToo, identity);
+}
+
+Schema::Ref kindOf(const QString &kindName)
+{
+    using Schema::Ref;
+    for (const Ref kind : {Ref::Account, Ref::Supplier, Ref::Godown, Ref::Group, Ref::Unit,
+                           Ref::Tax, Ref::ItemCode}) {
+        if (RenameRecord::kindName(kind) == kindName)
+            return kind;
+    }
+    return Ref::None;
+}
+
+namespace {
+
+// The renames of a file that keeps the record, in order, less `known`.
+Loaded<std::vector<Made>> recorded(Database &db, const QSet<QString> &known)
+{
+    std::vector<Made> record;
+    const Rows rows = db.select(QStringLiteral("SELECT RenameIdentity, Kind, OldCategory, OldName,"
+                                               " NewCategory, NewName, CodesToo FROM %1"
+                                               " ORDER BY rowid")
+                                    .arg(table()));
+    if (!rows.ok())
+        return Loaded<std::vector<Made>>::failed(
+            QStringLiteral("The record of renames could not be read."), rows.error());
+    for (int r = 0; r < rows.size(); ++r) {
+        const Row row = rows.at(r);
+        if (known.contains(row.text(0)))
+            continue;
+        record.push_back({row.text(0),
+                          kindOf(row.text(1)),
+                          {row.text(2), row.text(3)},
+                          {row.text(4), row.text(5)},
+                          row.number(6) != 0});
+    }
+    return record;
+}
+
+} // namespace
+
+Loaded<std::vector<Made>> made(Database &db, const QSet<QString> &known)
+{
+    const Loaded<bool> kept = keepsRecord(db);
+    if (!kept.ok())
+        return kept.failure<std::vector<Made>>();
+    if (!*kept)
+        return std::vector<Made>();
+    return recorded(db, known);
 }
 
 Loaded<QSet<QString>> Names::identities(Database &db)
@@ -151,31 +193,19 @@ Loaded<QSet<QString>> Names::identities(Database &db)
 Loaded<Names> Names::read(Database &db, const QSet<QString> &known)
 {
     Names names;
-    const Rows rows = db.select(QStringLiteral("SELECT RenameIdentity, Kind, OldCategory, OldName,"
-                                               " NewCategory, NewName, CodesToo FROM %1"
-                                               " ORDER BY rowid")
-                                    .arg(table()));
-    if (!rows.ok())
-        return Loaded<Names>::failed(QStringLiteral("The record of renames could not be read."),
-                                     rows.error());
-    std::vector<Recorded> record;
-    for (int r = 0; r < rows.size(); ++r) {
-        const Row row = rows.at(r);
-        if (known.contains(row.text(0)))
-            continue;
-        record.push_back({row.text(1),
-                          {row.text(2), row.text(3)},
-                          {row.text(4), row.text(5)},
-                          row.number(6) != 0});
-    }
+    const Loaded<std::vector<Made>> read = recorded(db, known);
+    if (!read.ok())
+        return read.failure<Names>();
+    const std::vector<Made> &record = *read;
     names.m_empty = record.empty();
     QHash<QString, std::vector<std::pair<QString, QString>>> byKind;
     std::vector<std::pair<QString, References::Item>> items;
     std::vector<std::pair<QString, QString>> codes;
-    const QString item = kindName(Schema::Ref::ItemCode);
-    for (const Recorded &rename : record) {
-        if (rename.kind != item) {
-            byKind[rename.kind].push_back({folded(rename.from.code), rename.to.code});
+    for (const Made &rename : record) {
+        if (rename.kind == Schema::Ref::None)
+            continue;
+        if (rename.kind != Schema::Ref::ItemCode) {
+            byKind[kindName(rename.kind)].push_back({folded(rename.from.code), rename.to.code});
             continue;
         }
         items.push_back({itemKey(rename.from.category, rename.from.code), rename.to});

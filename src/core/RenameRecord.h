@@ -29,12 +29,34 @@ QStringList statements();
 // The name a kind of rename is recorded under ("Account", "Item", ...).
 QString kindName(Schema::Ref kind);
 
-// Records a rename of `kind` inside the save that makes it.
-bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to);
+// The kind a rename is recorded under: Account for an account's, ItemCode
+// for an item's; None for a kind this program does not know.
+Schema::Ref kindOf(const QString &kindName);
+
+// Records a rename of `kind` inside the save that makes it, under a new
+// identity, or under `identity` where given (a rename another counter made,
+// applied here by a merge: a copy holding it knows it as this file's).
+bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to,
+         const QString &identity = QString());
 // Records an item's new code or category; `codesToo` where the places that
 // name the code alone (the batch rows) followed the new code.
 bool addItem(Save &save, const References::Item &from, const References::Item &to,
-             bool codesToo);
+             bool codesToo, const QString &identity = QString());
+
+// One rename as the record holds it, its names as stored (an item's
+// category in `category`; empty for other kinds).
+struct Made
+{
+    QString identity;
+    Schema::Ref kind = Schema::Ref::None;
+    References::Item from;
+    References::Item to;
+    bool codesToo = false;
+};
+// The renames `db` records, in the order made, less those whose identity
+// `known` holds; none where it keeps no record (a file of an older
+// program).
+Loaded<std::vector<Made>> made(Database &db, const QSet<QString> &known = {});
 
 // What the record makes of the names stored before its renames: each name
 // taken through every rename after it in order, so a chain (A to B, then B

@@ -1003,8 +1003,8 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
     case Begin:
-        if (!records() || !whichFile() || !beginRenames() || !beginIdentities()
-            || !beginSlips())
+        if (!records() || !whichFile() || !beginRenames() || !theirRenames()
+            || !beginIdentities() || !beginSlips())
             return WorkStep::Failed;
         tell(progress, QStringLiteral("the bills"), 0, nextSlip);
         break;

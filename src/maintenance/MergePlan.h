@@ -360,4 +360,7 @@ struct DatabaseMerge::Planner
     bool whichFile();
     // This file's renames that reach the other file's names (MergeRenames.cpp).
     bool beginRenames();
+    // A copy's own renames, made there after it was copied, applied here
+    // where they are sound (MergeTheirRenames.cpp).
+    bool theirRenames();
 };

@@ -98,6 +98,16 @@ MergeRenames::MergeRenames(const QString &table,
     }
 }
 
+std::vector<std::pair<QString, QString>> MergeRenames::ownKeys(Schema::Ref kind)
+{
+    std::vector<std::pair<QString, QString>> keys;
+    for (const OwnKey &key : kOwnKeys) {
+        if (key.kind == kind)
+            keys.push_back({QLatin1String(key.table), QLatin1String(key.column)});
+    }
+    return keys;
+}
+
 bool MergeRenames::reaches() const
 {
     return !m_names.empty() || !m_items.empty() || !m_codes.empty() || m_paidInto >= 0;

@@ -27,6 +27,11 @@ public:
     // a rename reaches.
     MergeRenames(const QString &table, const std::vector<DatabaseMerge::Value> &columns);
 
+    // The master's own key of a kind of name, which no mark names (its
+    // window writes it): each table and column, the master's own first (for
+    // an account, the ledger's, then its address book entry's).
+    static std::vector<std::pair<QString, QString>> ownKeys(Schema::Ref kind);
+
     // Whether any column of the row names what a rename reaches.
     bool reaches() const;
     // The row's values renamed in place. `godowns`: the other file's

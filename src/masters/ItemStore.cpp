@@ -341,44 +341,81 @@ ItemSaveResult ItemStore::add(Save &save, const ItemForm &form, const QDate &exp
     return commitAskingForBatches(save, itemCode);
 }
 
+std::optional<ItemStore::KeyChange> ItemStore::keyChange(Save &save, const References::Item &from,
+                                                        const References::Item &to)
+{
+    KeyChange change;
+    // Every item with the new key but the item itself, which may only
+    // change the letter case of its key.
+    const Rows clash = save.select(
+        QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
+                       " AND NOT (ItemCode = ? AND Category = ?)"),
+        {to.code, to.category, from.code, from.category});
+    if (!save.ok())
+        return std::nullopt;
+    if (!clash.isEmpty()) {
+        change.refused = KeyChange::Refused::Taken;
+        return change;
+    }
+    if (to.code == from.code)
+        return change;
+    // Batch rows carry no category: they follow a new code unless an item of
+    // another category still has the old one, and never into the batches of
+    // another item.
+    const Row batches =
+        save.select(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
+                                   "                   WHERE ItemCode = ?1 AND Category <> ?2),"
+                                   " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
+                                   " AND EXISTS (SELECT 1 FROM LocationItem"
+                                   "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
+                        .arg(GodownRows::isBatchRow()),
+                    {from.code, from.category, to.code})
+            .first();
+    if (!save.ok())
+        return std::nullopt;
+    change.batchesFollow = batches.number(0) != 0;
+    if (change.batchesFollow && batches.number(1) != 0)
+        change.refused = KeyChange::Refused::BatchesOfAnotherItem;
+    return change;
+}
+
+bool ItemStore::followKey(Save &save, const References::Item &from, const References::Item &to,
+                          bool batchesFollow, const QString &recordedAs)
+{
+    // A finished product's godown rows name it by its category in BatchNo,
+    // which no mark of the schema says: they are renamed here, before the
+    // batch rows follow the code.
+    return save.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
+                                    " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                         + GodownRows::isGodownRow(),
+                     {to.code, to.category, from.code, from.category})
+        && References().renameItem(save, from, to, batchesFollow, recordedAs);
+}
+
+bool ItemStore::changeKey(Save &save, const References::Item &from, const References::Item &to,
+                          bool batchesFollow, const QString &recordedAs)
+{
+    return save.exec(QStringLiteral("UPDATE ItemInfo SET Category = ?, ItemCode = ?"
+                                    " WHERE Category = ? AND ItemCode = ?"),
+                     {to.category, to.code, from.category, from.code})
+        && followKey(save, from, to, batchesFollow, recordedAs);
+}
+
 ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedItem &picked)
 {
     const References::Item from{picked.category, picked.itemCode};
     const References::Item to{trimBlanks(form.category), trimBlanks(form.itemCode)};
-    const bool categoryChanged = to.category != from.category;
-    const bool codeChanged = to.code != from.code;
-    if (categoryChanged || codeChanged) {
-        // Every item with the new key but the picked one itself, which may
-        // only change the letter case of its key.
-        const Rows clash = save.select(
-            QStringLiteral("SELECT 1 FROM ItemInfo WHERE ItemCode = ? AND Category = ?"
-                           " AND NOT (ItemCode = ? AND Category = ?)"),
-            {to.code, to.category, from.code, from.category});
-        if (!save.ok())
+    const bool keyChanged = to.category != from.category || to.code != from.code;
+    KeyChange change;
+    if (keyChanged) {
+        const std::optional<KeyChange> checked = keyChange(save, from, to);
+        if (!checked)
             return save.failed();
-        if (!clash.isEmpty())
+        change = *checked;
+        if (change.refused == KeyChange::Refused::Taken)
             return refuseKeepingTheUnit(save, QStringLiteral("Category and Item-Code Already Exist"),
                                         QStringLiteral("CmbCategory"));
-    }
-
-    // Batch rows carry no category: they follow a new code unless an item of
-    // another category still has the old one, and never into the batches of
-    // another item.
-    bool renameBatches = false;
-    if (codeChanged) {
-        const Row batches =
-            save.select(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
-                                       "                   WHERE ItemCode = ?1 AND Category <> ?2),"
-                                       " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
-                                       " AND EXISTS (SELECT 1 FROM LocationItem"
-                                       "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
-                            .arg(GodownRows::isBatchRow()),
-                        {from.code, from.category, to.code})
-                .first();
-        if (!save.ok())
-            return save.failed();
-        renameBatches = batches.number(0) != 0;
-        if (renameBatches && batches.number(1) != 0)
+        if (change.refused == KeyChange::Refused::BatchesOfAnotherItem)
             return refuseKeepingTheUnit(save, kBatchesOfAnotherItem, QStringLiteral("CmbItemcode"));
     }
 
@@ -398,15 +435,7 @@ ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedI
     if (save.changes() == 0)
         return ActionResult::refused(QStringLiteral("This item is no longer stored; it may have"
                                                     " been deleted meanwhile."));
-    // A finished product's godown rows name it by its category in BatchNo,
-    // which no mark of the schema says: they are renamed here, before the
-    // batch rows follow the code.
-    if ((categoryChanged || codeChanged)
-        && (!save.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
-                                      " WHERE ItemCode = ? AND BatchNo = ? AND ")
-                           + GodownRows::isGodownRow(),
-                       {to.code, to.category, from.code, from.category})
-            || !References().renameItem(save, from, to, renameBatches)))
+    if (keyChanged && !followKey(save, from, to, change.batchesFollow))
         return save.failed();
     return commitAskingForBatches(save, to.code);
 }

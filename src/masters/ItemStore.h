@@ -3,6 +3,7 @@
 #include "core/ActionResult.h"
 #include "core/Database.h"
 #include "core/Loaded.h"
+#include "core/References.h"
 #include "masters/ItemForm.h"
 
 #include <QDate>
@@ -108,6 +109,31 @@ public:
     // duplicate. Everything else is written in one transaction: a failure
     // keeps nothing and says why.
     ItemSaveResult save(const ItemForm &form, const PickedItem *picked, const QDate &expiry);
+
+    // A stored item's category or code changed from `from` to `to`, as the
+    // save of a picked item changes it, inside `save`: refused where another
+    // item holds the new category and code (Taken), or where a new code
+    // would mix the item's batches into another item's batches under it;
+    // else whether the batch rows follow the new code (they do unless an
+    // item of another category still has the old one). None on a failed
+    // read (the save holds it).
+    struct KeyChange
+    {
+        enum class Refused { No, Taken, BatchesOfAnotherItem };
+        Refused refused = Refused::No;
+        bool batchesFollow = false;
+    };
+    static std::optional<KeyChange> keyChange(Save &save, const References::Item &from,
+                                              const References::Item &to);
+    // Every place that names the item follows its new category and code: a
+    // finished product's godown rows, every marked column, the batch rows
+    // where `batchesFollow`; the change recorded (RenameRecord), under
+    // `recordedAs` where given.
+    static bool followKey(Save &save, const References::Item &from, const References::Item &to,
+                          bool batchesFollow, const QString &recordedAs = QString());
+    // The item's own row takes the new category and code, and followKey.
+    static bool changeKey(Save &save, const References::Item &from, const References::Item &to,
+                          bool batchesFollow, const QString &recordedAs = QString());
 
 private:
     ItemSaveResult add(Save &save, const ItemForm &form, const QDate &expiry);

@@ -77,6 +77,9 @@ struct MergeCase
     // What the open shop renamed that the other still names as it was: the
     // other's figures are read under the new names.
     ShopFigures::Renamed renamedHere = {};
+    // What the other, a copy, renamed since it was copied: the merge renames
+    // it here too, so the open shop's figures are read under the new names.
+    ShopFigures::Renamed renamedThere = {};
 };
 
 // Each stored purchase saved again as the purchase window saves it, as it
@@ -605,6 +608,59 @@ const MergeCase kIdentityCases[] = {
      },
      {},
      nothingInTheOldCategory, kTabletsMoved},
+    // The doctor (with his client ledger's opening) renamed at the other
+    // counter, which bills him and takes his receipt under his new name;
+    // this one bills him under the old: merged, he is one party under his
+    // new name, his reports holding every bill and receipt of both, and the
+    // rename is recorded here as the copy's.
+    {"APartyRenamedAtTheCopyWithANewBillThere",
+     [](Sequence &open, Sequence &) {
+         open.exec("INSERT INTO Customers (cname, openingBal) VALUES (?, 250)", {open.doctor});
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &other) {
+         renameTheDoctor(other, QStringLiteral("DR RAMAN"));
+         sell(other, kDay.addDays(1), {{"TAB", "B1", "3"}}, 20);
+         voucher(other, kDay.addDays(1), VoucherPolicy::receipt(), other.doctor, Sequence::kCash,
+                 25);
+         sell(open, kDay.addDays(1), {{"TAB", "B1", "2"}});
+     },
+     [](Sequence &open, const QString &report) {
+         nothingUnderTheOldName(open, report);
+         EXPECT_EQ(open.column("SELECT DISTINCT Party FROM Sales"), QStringList{"DR RAMAN"});
+         EXPECT_TRUE(report.contains(
+             QStringLiteral("Renamed here as at the other counter: DR SHARMA to DR RAMAN.")))
+             << report.toStdString();
+         EXPECT_EQ(open.column("SELECT OldName || ' to ' || NewName FROM Renames"),
+                   QStringList{"DR SHARMA to DR RAMAN"});
+     },
+     {},
+     kDoctorRenamed},
+    // The tablets moved from TAB to CAP at the other counter, which sells
+    // them and buys a new batch there; this one sells and buys them under
+    // TAB: merged, they are one item in CAP, every batch, line and register
+    // of theirs with them, and nothing is refused.
+    {"AnItemMovedToAnotherCategoryAtTheCopyWithASaleThere",
+     [](Sequence &open, Sequence &) {
+         buy(open, kDay, "TAB", "P500", "B1", 40);
+         sell(open, kDay, {{"TAB", "B1", "5"}});
+     },
+     [](Sequence &open, Sequence &other) {
+         moveToCategory(other, "P500", "TAB", "CAP");
+         sell(other, kDay.addDays(1), {{"CAP", "B1", "3"}});
+         buy(other, kDay.addDays(1), "CAP", "P500", "B9", 6);
+         sell(open, kDay.addDays(1), {{"TAB", "B1", "2"}});
+         buy(open, kDay.addDays(1), "TAB", "P500", "B8", 4);
+     },
+     [](Sequence &open, const QString &report) {
+         nothingInTheOldCategory(open, report);
+         EXPECT_TRUE(report.contains(
+             QStringLiteral("Renamed here as at the other counter: TAB/P500 to CAP/P500.")))
+             << report.toStdString();
+     },
+     {},
+     kTabletsMoved},
     // Both counters bill the same goods to the same party on the same slip
     // and number: two sales, the other's under new numbers.
     {"TwoRetailSalesAlikeAtTwoCounters",
@@ -689,7 +745,7 @@ TEST_P(MergeCasesTest, EveryPartyReportAndStockRegisterReadsBothShops)
         EXPECT_EQ(registerFaults(*shop), QStringList());
     }
     const QString report = expectMergeAddsUp(open, other, shared, mergeAndReadTheReports,
-                                             GetParam().renamedHere);
+                                             GetParam().renamedHere, GetParam().renamedThere);
     if (GetParam().merged)
         GetParam().merged(open, report);
 }
@@ -746,6 +802,95 @@ TEST(MergedBatches, OfOneNumberUnderTwoCategoriesAreRefused)
     EXPECT_EQ(ShopFigures::of(open).lines(), figures);
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
+}
+
+// Renames made at the other counter that cannot be made here: the doctor's
+// new name is another party's here, and the customer was renamed here too.
+// Neither is made, each is named in the report, and their documents come in
+// under the names the copy gives them, as the copy's own; the tablets'
+// move to CAP, sound, is made all the same. Merged again, nothing changes.
+TEST(MergedRenames, MadeAtTheOtherCounterButNotSoundHereAreNamedInTheReport)
+{
+    Sequence open(1);
+    Sequence other(2);
+    buy(open, kDay, "TAB", "P500", "B1", 40);
+    sell(open, kDay, {{"TAB", "B1", "5"}});
+    other.copyOf(open);
+    open.exec("INSERT INTO LedgerGroup (Name, GroupName, City, Address)"
+              " VALUES ('DR RAMAN', 'Doctor', 'Pune', 'Main Road')");
+    renameAccount(open, Sequence::kCustomer, QStringLiteral("SHAH & SONS"));
+    renameTheDoctor(other, QStringLiteral("DR RAMAN"));
+    renameAccount(other, Sequence::kCustomer, QStringLiteral("SHAH MEDICOS"));
+    moveToCategory(other, "P500", "TAB", "CAP");
+    sell(other, kDay.addDays(1), {{"CAP", "B1", "3"}});
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const QString ledgers = QStringLiteral("SELECT Name FROM LedgerGroup WHERE Name IN"
+                                           " ('DR SHARMA', 'DR RAMAN', 'SHAH MEDICALS',"
+                                           " 'SHAH & SONS', 'SHAH MEDICOS') ORDER BY Name");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+
+    const std::optional<QString> report = mergeThroughTheWindow(open, file);
+    ASSERT_TRUE(report.has_value());
+    for (const char *line :
+         {"Renamed at the other counter but not here, as DR RAMAN is another party here:"
+          " DR SHARMA to DR RAMAN.",
+          "Renamed at the other counter but not here, as SHAH MEDICALS was renamed here too:"
+          " SHAH MEDICALS to SHAH MEDICOS.",
+          "Renamed here as at the other counter: TAB/P500 to CAP/P500."})
+        EXPECT_TRUE(report->split('\n').contains(QLatin1String(line)))
+            << line << "\n" << report->toStdString();
+    // The doctor's bill both hold stays his; the copy's new one names the
+    // party holding its name here. The customer stands as two.
+    EXPECT_EQ(open.column("SELECT Party FROM Sales ORDER BY IssueSlipNo"),
+              (QStringList{"DR SHARMA", "DR RAMAN"}));
+    EXPECT_EQ(open.column(ledgers),
+              (QStringList{"DR RAMAN", "DR SHARMA", "SHAH & SONS", "SHAH MEDICOS"}));
+    EXPECT_EQ(open.column("SELECT ifnull(OldCategory || '/', '') || OldName || ' to '"
+                          " || ifnull(NewCategory || '/', '') || NewName FROM Renames"
+                          " ORDER BY rowid"),
+              (QStringList{"SHAH MEDICALS to SHAH & SONS", "TAB/P500 to CAP/P500"}));
+    nothingInTheOldCategory(open, *report);
+    EXPECT_EQ(registerFaults(open), QStringList());
+    EXPECT_EQ(postingFaults(open), QStringList());
+    expectBooksBalance(open.db());
+
+    const QStringList figures = ShopFigures::of(open).lines();
+    const std::optional<QString> again = mergeThroughTheWindow(open, file);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(addedIn(*again), 0) << again->toStdString();
+    EXPECT_EQ(ShopFigures::of(open).lines(), figures);
+}
+
+// A merge that fails after a rename of the copy was made here leaves
+// nothing of it: the rename is undone with the rest, and not recorded.
+TEST(MergedRenames, AreUndoneWithAMergeThatFails)
+{
+    Sequence open(1);
+    Sequence other(2);
+    buy(open, kDay, "TAB", "P500", "B1", 40);
+    sell(open, kDay, {{"TAB", "B1", "5"}});
+    other.copyOf(open);
+    renameTheDoctor(other, QStringLiteral("DR RAMAN"));
+    buy(other, kDay, "CAP", "X1", "B5", 4);
+    buy(open, kDay, "TAB", "X1", "B5", 10);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const QStringList before = contents(open);
+    const QString renamed = QStringLiteral("SELECT (SELECT count(*) FROM Renames)"
+                                           " + (SELECT count(*) FROM LedgerGroup"
+                                           " WHERE Name = 'DR RAMAN')");
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Other.mdb"));
+    ASSERT_TRUE(writeMergeFile(other, file));
+
+    const WindowMerge merged = mergeInTheWindow(open, file);
+    EXPECT_FALSE(merged.report.has_value());
+    ASSERT_EQ(merged.shown.size(), 1);
+    EXPECT_TRUE(merged.shown.first().contains(QStringLiteral("batch B5 of item X1")))
+        << merged.shown.first().toStdString();
+    EXPECT_EQ(contents(open), before);
+    EXPECT_EQ(open.column(renamed), QStringList{"0"});
 }
 
 // A voucher of the other shop brought in under a new number comes with what

@@ -274,9 +274,10 @@ qint64 addedIn(const QString &report)
 }
 
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared,
-                          const MergeThrough &merge, const ShopFigures::Renamed &renamedHere)
+                          const MergeThrough &merge, const ShopFigures::Renamed &renamedHere,
+                          const ShopFigures::Renamed &renamedThere)
 {
-    const ShopFigures mine = ShopFigures::of(open);
+    const ShopFigures mine = ShopFigures::of(open).renamed(renamedThere);
     const ShopFigures theirs = ShopFigures::of(other).renamed(renamedHere);
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Other.mdb"));
@@ -287,7 +288,8 @@ QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &sh
         return {};
     SCOPED_TRACE(merged->toStdString());
     const ShopFigures after = ShopFigures::of(open);
-    EXPECT_EQ(after.lines(), mine.plus(theirs).plus(shared.renamed(renamedHere), -1).lines());
+    EXPECT_EQ(after.lines(),
+              mine.plus(theirs).plus(shared.renamed(renamedHere).renamed(renamedThere), -1).lines());
     EXPECT_EQ(postingFaults(open), QStringList());
     EXPECT_EQ(partyReportFaults(open.db(), partiesOf(open.db())), QStringList());
     EXPECT_EQ(registerFaults(open), QStringList());

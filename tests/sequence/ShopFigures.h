@@ -84,10 +84,13 @@ struct ShopFigures
 // named here), each ledger its
 // postings' sum, each party report the sum the file gives, each stock
 // register adds up and the books hold; the second adds nothing and changes
-// no figure. The first merge's report, empty when it failed.
+// no figure. The open shop's figures (and the shared ones) are read under
+// the names the copy gave since it was copied (`renamedThere`), which the
+// merge gives them here. The first merge's report, empty when it failed.
 QString expectMergeAddsUp(Sequence &open, Sequence &other, const ShopFigures &shared = {},
                           const MergeThrough &merge = mergeByTheRules,
-                          const ShopFigures::Renamed &renamedHere = {});
+                          const ShopFigures::Renamed &renamedHere = {},
+                          const ShopFigures::Renamed &renamedThere = {});
 
 // The rows a merge added, summed from its report's table.
 qint64 addedIn(const QString &report);

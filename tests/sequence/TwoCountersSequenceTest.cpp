@@ -17,12 +17,12 @@
 // A shop with two counters: the second works on a plain copy of the shop's
 // file, which the shop merges back now and then, handing out a fresh copy
 // of the merged file after each merge. Both add bills, purchases, returns
-// and vouchers; the shop also renames a party, moves an item to another
-// category, resets for a new period or deletes a few days' bills. After
+// and vouchers, rename a party and move an item to another category; the
+// shop also resets for a new period or deletes a few days' bills. After
 // every merge a model of the documents (by their identities: each file's,
 // less what the shop removed) and of every figure (the shop's as they stood,
-// and what the copy's new documents added, under the names and categories
-// the shop gave since) is compared with the file.
+// and what the copy's new documents added, each under the name its party or
+// item has after the merge) is compared with the file.
 
 namespace {
 
@@ -233,7 +233,14 @@ std::map<QString, double> figuresOf(Sequence &shop)
     return figures;
 }
 
-// The names the copy was handed out with, and what the shop calls each now.
+QString folded(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// What the shop calls each party and item after a merge, by every name it
+// had at either counter since the copy was handed out (trimmed and
+// case-folded).
 struct Names
 {
     std::map<QString, QString> parties;    // a party's name
@@ -245,17 +252,107 @@ QString itemKey(const Sequence::Item &item)
     return item.category + QLatin1Char('/') + item.code;
 }
 
-// A figure of the copy under the name the shop gives its subject now.
+// Each name a party or an item (`handed`: the names the copy was handed out
+// with, an item's as "category/code") has had on one counter since, through
+// the renames it recorded after the rename `since`, in order; whether any
+// renamed it, and whether one changed more than its letters' case.
+struct Chain
+{
+    QStringList names;
+    bool renamed = false;
+    bool moved = false;
+};
+
+std::vector<Chain> chainsOf(Sequence &side, qint64 since, const QStringList &handed, bool items)
+{
+    std::vector<Chain> chains;
+    for (const QString &name : handed)
+        chains.push_back({{name}});
+    for (const QVariantList &row :
+         side.read("SELECT Kind, ifnull(OldCategory || '/', '') || OldName,"
+                   " ifnull(NewCategory || '/', '') || NewName FROM Renames WHERE rowid > ?"
+                   " ORDER BY rowid",
+                   {since})) {
+        if (row.value(0).toString() != (items ? QLatin1String("Item") : QLatin1String("Account")))
+            continue;
+        const QString from = row.value(1).toString();
+        const QString to = row.value(2).toString();
+        for (Chain &chain : chains) {
+            if (folded(chain.names.last()) != folded(from))
+                continue;
+            chain.names << to;
+            chain.renamed = true;
+            chain.moved = chain.moved || folded(from) != folded(to);
+        }
+    }
+    return chains;
+}
+
+// Every name each party or item (`handed`) had at either counter since the
+// copy was handed out (`shop`, `copy`: their chains), with what the shop
+// calls it after the merge: the copy's last name where only the copy renamed
+// it (beyond its letters' case at the shop), as the merge makes the copy's
+// renames here; else the shop's, as the copy's renames are then not made
+// here and the merge reads the copy's names as the shop's.
+void namedAfterMerge(const QStringList &handed, const std::vector<Chain> &shop,
+                     const std::vector<Chain> &copy, std::map<QString, QString> &names)
+{
+    for (size_t i = 0; i < size_t(handed.size()); ++i) {
+        const QString after =
+            copy[i].renamed && !shop[i].moved ? copy[i].names.last() : shop[i].names.last();
+        for (const QStringList *chain : {&shop[i].names, &copy[i].names}) {
+            for (const QString &name : *chain)
+                names[folded(name)] = after;
+        }
+    }
+}
+
+// A figure under the name the shop gives its subject after the merge: a
+// party, an item ("category/code"), or an item's stock at a godown
+// ("code/category at godown").
 QString renamed(const QString &figure, const Names &names)
 {
     const qsizetype cut = figure.indexOf(QLatin1String(" / "));
     const QString report = figure.left(cut);
     const QString subject = figure.mid(cut + 3);
+    if (report == QLatin1String("batch"))
+        return figure;
+    if (report == QLatin1String("godown")) {
+        const qsizetype at = subject.indexOf(QLatin1String(" at "));
+        const QStringList item = subject.left(at).split(QLatin1Char('/'));
+        const auto found = names.items.find(folded(item.value(1) + QLatin1Char('/') + item.value(0)));
+        if (found == names.items.end())
+            return figure;
+        const QStringList now = found->second.split(QLatin1Char('/'));
+        return report + QLatin1String(" / ") + now.value(1) + QLatin1Char('/') + now.value(0)
+            + subject.mid(at);
+    }
     const auto &map = report.startsWith(QLatin1String("stock ")) || report == QLatin1String("item stock")
         ? names.items
         : names.parties;
-    const auto found = map.find(subject);
+    const auto found = map.find(folded(subject));
     return found == map.end() ? figure : report + QLatin1String(" / ") + found->second;
+}
+
+// Every figure under the name its subject has after the merge.
+std::map<QString, double> renamedFigures(const std::map<QString, double> &figures,
+                                         const Names &names)
+{
+    std::map<QString, double> named;
+    for (const auto &[figure, value] : figures)
+        named[renamed(figure, names)] += value;
+    return named;
+}
+
+// The figures with their names' letters' case put aside: a rename a merge
+// makes of a party's letters' case alone leaves the model's name and the
+// file's in other letters.
+std::map<QString, double> caseFolded(const std::map<QString, double> &figures)
+{
+    std::map<QString, double> named;
+    for (const auto &[figure, value] : figures)
+        named[folded(figure)] += value;
+    return named;
 }
 
 QStringList figureFaults(const std::map<QString, double> &expected,
@@ -334,10 +431,26 @@ struct Counters
     Steps copy;
 };
 
-// The steps each counter takes, but those `leftOut` names. The copy only
-// adds documents of its own (a return of a bill or purchase both hold among
-// them): a change it made to a document the shop holds too would not come
-// in, by design, as the shop's is the document a merge keeps.
+// The copy's renames of a party and moves of an item, as the shop's are
+// made, under names of their own; drawn as often as each other, so that a
+// few seeds take both.
+void addCopyRenameSteps(Steps &copy)
+{
+    Steps renames;
+    addRenameSteps(renames);
+    addCategorySteps(renames);
+    for (Step &step : renames) {
+        step.name += QStringLiteral(" at the copy");
+        step.weight = 2;
+        copy.push_back(step);
+    }
+}
+
+// The steps each counter takes, but those `leftOut` names. The copy adds
+// documents of its own (a return of a bill or purchase both hold among
+// them), renames a party and moves an item: a change it made to a document
+// the shop holds too would not come in, by design, as the shop's is the
+// document a merge keeps.
 Counters countersSteps(const QStringList &leftOut)
 {
     Steps every;
@@ -357,6 +470,7 @@ Counters countersSteps(const QStringList &leftOut)
     addRenameSteps(counters.shop);
     addCategorySteps(counters.shop);
     addResetSteps(counters.shop);
+    addCopyRenameSteps(counters.copy);
     for (Steps *steps : {&counters.shop, &counters.copy}) {
         steps->erase(std::remove_if(steps->begin(), steps->end(),
                                     [&leftOut](const Step &step) {
@@ -459,6 +573,8 @@ private:
         m_handed = m_merged ? *m_merged : figuresOf(m_copy);
         m_parties = {m_shop.doctor, m_shop.customer, m_shop.supplier};
         m_items = m_shop.itemsHeld();
+        m_renamesHanded =
+            m_shop.db().scalar("SELECT ifnull(max(rowid), 0) FROM Renames").toLongLong();
         m_round.clear();
         m_returns.clear();
     }
@@ -469,18 +585,34 @@ private:
                            " SELECT DocumentIdentity FROM Comp_Replacement");
     }
 
-    // What the shop calls now each party and item the copy was handed out
-    // with: the items stay in their rows whatever category they move to.
+    // What the shop calls each party and item after the merge, by every
+    // name it had at either counter since the copy was handed out.
     Names names()
     {
         Names names;
-        const QStringList now{m_shop.doctor, m_shop.customer, m_shop.supplier};
-        for (int i = 0; i < now.size(); ++i)
-            names.parties[m_parties.at(i)] = now.at(i);
-        const std::vector<Sequence::Item> items = m_shop.itemsHeld();
-        for (size_t i = 0; i < items.size() && i < m_items.size(); ++i)
-            names.items[itemKey(m_items[i])] = itemKey(items[i]);
+        namedAfterMerge(m_parties, chainsOf(m_shop, m_renamesHanded, m_parties, false),
+                        chainsOf(m_copy, m_renamesHanded, m_parties, false), names.parties);
+        QStringList items;
+        for (const Sequence::Item &item : m_items)
+            items << itemKey(item);
+        namedAfterMerge(items, chainsOf(m_shop, m_renamesHanded, items, true),
+                        chainsOf(m_copy, m_renamesHanded, items, true), names.items);
         return names;
+    }
+
+    // The shop's parties under the names they have after the merge, in the
+    // letters the file holds.
+    void followNames(const Names &now)
+    {
+        for (QString *party : {&m_shop.doctor, &m_shop.customer, &m_shop.supplier}) {
+            const auto named = now.parties.find(folded(*party));
+            if (named == now.parties.end())
+                continue;
+            const QStringList held =
+                m_shop.column("SELECT Name FROM LedgerGroup WHERE Name = ?", {named->second});
+            if (!held.isEmpty())
+                *party = held.first();
+        }
     }
 
     bool merge(int step)
@@ -490,15 +622,16 @@ private:
                                   .arg(++m_merges)
                                   .arg(step);
         SCOPED_TRACE(named.toStdString());
-        std::map<QString, double> expected = figuresOf(m_shop);
         const Names now = names();
+        std::map<QString, double> expected = renamedFigures(figuresOf(m_shop), now);
+        const std::map<QString, double> handedOut = renamedFigures(m_handed, now);
         // A figure the copy shows that it did not when handed out (a batch
         // it bought) is expected even where it came to nothing.
-        for (const auto &[figure, value] : figuresOf(m_copy)) {
-            const auto handed = m_handed.find(figure);
-            const double added = value - (handed == m_handed.end() ? 0 : handed->second);
-            if (handed == m_handed.end() || std::abs(added) > 0.0000001)
-                expected[renamed(figure, now)] += added;
+        for (const auto &[figure, value] : renamedFigures(figuresOf(m_copy), now)) {
+            const auto handed = handedOut.find(figure);
+            const double added = value - (handed == handedOut.end() ? 0 : handed->second);
+            if (handed == handedOut.end() || std::abs(added) > 0.0000001)
+                expected[figure] += added;
         }
         const Identities shopHolds = Identities::of(m_shop);
         const LeftOut leftOut = leftOutOf(m_copy, m_shop, shopHolds);
@@ -513,7 +646,7 @@ private:
                 const QString name = renamed(figure, now);
                 expected[name] -= change.first;
                 if (change.second && std::abs(expected[name]) < 0.0000001
-                    && !m_handed.count(figure))
+                    && !handedOut.count(name))
                     expected.erase(name);
             }
         }
@@ -541,7 +674,7 @@ private:
         }
         if (report) {
             const std::map<QString, double> after = figuresOf(m_shop);
-            faults << figureFaults(expected, after)
+            faults << figureFaults(caseFolded(expected), caseFolded(after))
                    << identityFaults(identities, Identities::of(m_shop))
                    << shopFaults(m_shop, after);
             if (faults.isEmpty()) {
@@ -553,6 +686,7 @@ private:
                        << identityFaults(identities, Identities::of(m_shop));
             }
             m_merged = after;
+            followNames(now);
         }
         for (const QString &fault : std::as_const(faults))
             m_faults << named + QStringLiteral(": ") + fault;
@@ -593,6 +727,8 @@ private:
     std::optional<std::map<QString, double>> m_merged;
     QStringList m_parties;
     std::vector<Sequence::Item> m_items;
+    // The shop's last rename as the copy was handed out.
+    qint64 m_renamesHanded = 0;
     // The steps since the copy was handed out, for a fault's report.
     QStringList m_round;
     // The copy's returns since it was handed out: what each moved (the
