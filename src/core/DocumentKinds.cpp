@@ -309,6 +309,42 @@ QString heldBy(const Kind &kind, QVariantList &values)
 
 } // namespace
 
+std::vector<const Kind *> postingAs(const Postings::DocumentType &type)
+{
+    std::vector<const Kind *> found;
+    for (const Kind &kind : kinds()) {
+        if (kind.posting.posts() && kind.posting.type == type.type
+            && (type.billType.isEmpty() || kind.posting.billType == type.billType))
+            found.push_back(&kind);
+    }
+    return found;
+}
+
+QString identifiedDocumentsSql(const std::vector<const Kind *> &kinds, const QString &where,
+                               const QVariantList &whereValues, QVariantList &values)
+{
+    QStringList selects;
+    const QString identity = Schema::documentIdentity();
+    for (const Kind *kind : kinds) {
+        const Posting &posting = kind->posting;
+        const QString table = Schema::quoteName(posting.table);
+        const QString named = kind->identityTable();
+        const QString key = Schema::quoteName(kind->header().key);
+        const QString identityOf = named.compare(posting.table, Qt::CaseInsensitive) == 0
+            ? QStringLiteral("%1.%2").arg(table, identity)
+            : QStringLiteral("(SELECT x.%1 FROM %2 x WHERE x.%3 = %4.%3 ORDER BY x.rowid LIMIT 1)")
+                  .arg(identity, Schema::quoteName(named), key, table);
+        QString documents = posting.documentsOf(
+            QStringLiteral("%1) AND (%2").arg(kind->where(), where), values);
+        values << whereValues;
+        const qsizetype from = documents.indexOf(QStringLiteral(" FROM "));
+        documents.insert(from, QStringLiteral(", %1 AS Identity, '%2' AS TableName")
+                                   .arg(identityOf, named));
+        selects << documents;
+    }
+    return selects.join(QStringLiteral(" UNION ALL "));
+}
+
 QString unheldPostingsSql(QVariantList &values)
 {
     QStringList held;
@@ -454,6 +490,9 @@ const std::vector<Listed> &masterTables()
                                  " over"),
         listed("RemovedDocuments", "the identity of each document a reset or a deletion"
                                    " removed, which no merge brings back"),
+        listed("DocumentCarries", "what each document a reset or a deletion removed carried"
+                                  " into the opening stock and balances, which a merge of the"
+                                  " file reads to count each document once"),
         listed("Renames", "each rename made in this file, which a merge applies to the names"
                           " of a file copied before it"),
         listed("MergedDocuments", "which document of a merged file each one a merge brought in"
@@ -578,13 +617,23 @@ QString removedTable()
     return QStringLiteral("RemovedDocuments");
 }
 
+QString carriesTable()
+{
+    return QStringLiteral("DocumentCarries");
+}
+
 QStringList identityStatements()
 {
     const Schema::Table *removed = Schema::findTable(removedTable());
     Q_ASSERT(removed);
-    QString create = Schema::createStatement(*removed);
-    create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
-    QStringList statements{create};
+    QStringList statements;
+    for (const Schema::Table *table : {removed, Schema::findTable(carriesTable())}) {
+        Q_ASSERT(table);
+        QString create = Schema::createStatement(*table);
+        create.replace(QStringLiteral("CREATE TABLE "),
+                       QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+        statements << create;
+    }
     const QString identity = Schema::documentIdentity();
     for (const QString &name : identityTables() + rowIdentityTables()) {
         const QString table = Schema::quoteName(name);
