@@ -327,20 +327,31 @@ QString identifiedDocumentsSql(const std::vector<const Kind *> &kinds, const QSt
     const QString identity = Schema::documentIdentity();
     for (const Kind *kind : kinds) {
         const Posting &posting = kind->posting;
-        const QString table = Schema::quoteName(posting.table);
-        const QString named = kind->identityTable();
+        const QString named = Schema::quoteName(kind->identityTable());
         const QString key = Schema::quoteName(kind->header().key);
-        const QString identityOf = named.compare(posting.table, Qt::CaseInsensitive) == 0
-            ? QStringLiteral("%1.%2").arg(table, identity)
-            : QStringLiteral("(SELECT x.%1 FROM %2 x WHERE x.%3 = %4.%3 ORDER BY x.rowid LIMIT 1)")
-                  .arg(identity, Schema::quoteName(named), key, table);
         QString documents = posting.documentsOf(
             QStringLiteral("%1) AND (%2").arg(kind->where(), where), values);
         values << whereValues;
-        const qsizetype from = documents.indexOf(QStringLiteral(" FROM "));
-        documents.insert(from, QStringLiteral(", %1 AS Identity, '%2' AS TableName")
-                                   .arg(identityOf, named));
-        selects << documents;
+        documents.insert(documents.indexOf(QStringLiteral(" FROM ")),
+                         QStringLiteral(", %1.%2 AS DocumentKey")
+                             .arg(Schema::quoteName(posting.table), key));
+        const QString columns = QStringLiteral("SELECT D.Type, D.BillType, D.BillNo, %1 AS Identity,"
+                                               " '%2' AS TableName, %3 AS Weight FROM (%4) D");
+        if (posting.returnsOfBill) {
+            // Each return of the bill, by the share of its total in the pair.
+            selects << columns
+                           .arg(QStringLiteral("x.") + identity, kind->identityTable(),
+                                QStringLiteral("ifnull(x.Total / nullif((SELECT total(y.Total)"
+                                               " FROM %1 y WHERE y.%2 = D.DocumentKey), 0), 0)")
+                                    .arg(named, key),
+                                documents)
+                    + QStringLiteral(" JOIN %1 x ON x.%2 = D.DocumentKey").arg(named, key);
+            continue;
+        }
+        selects << columns.arg(QStringLiteral("(SELECT x.%1 FROM %2 x WHERE x.%3 = D.DocumentKey"
+                                              " ORDER BY x.rowid LIMIT 1)")
+                                   .arg(identity, named, key),
+                               kind->identityTable(), QStringLiteral("1"), documents);
     }
     return selects.join(QStringLiteral(" UNION ALL "));
 }

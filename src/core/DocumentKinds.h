@@ -326,9 +326,9 @@ std::vector<const Kind *> postingAs(const Postings::DocumentType &type);
 // `where` selects (its bare columns; "1" for every one, its values
 // `whereValues`): a SELECT of the Type, BillType and BillNo their postings
 // are named by (as Posting::documentsOf gives them), with each one's own
-// Identity and the TableName it stands in, for a carry to record what each
-// document carried. A bill's returns post as one document, named by its
-// first return's identity; a bill without returns gives no Identity.
+// Identity, the TableName it stands in and the Weight of its share in them,
+// for a carry to record what each document carried: 1, but for a bill's
+// returns, which post as one pair of the bill, each its total's share.
 // Appends the values it binds to `values`.
 QString identifiedDocumentsSql(const std::vector<const Kind *> &kinds, const QString &where,
                                const QVariantList &whereValues, QVariantList &values);

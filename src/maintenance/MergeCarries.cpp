@@ -29,10 +29,10 @@ namespace {
 
 using namespace MergeValues;
 
-// The other file's records, read in one walk.
+// The other file's records, read in one walk, a document's together.
 const QString kRecords = QStringLiteral(
     "SELECT DocumentIdentity, TableName, Opening, OpeningIdentity, Account, Supplier, Amount"
-    " FROM %1");
+    " FROM %1 ORDER BY DocumentIdentity");
 
 // The openings a record may name, each with its table of opening balances.
 bool isBalance(const QString &opening)
@@ -57,9 +57,15 @@ struct DatabaseMerge::CarriedDocuments
     }
 
     // Whether the document is known here; none on a failed read (error()).
-    // A table this program keeps no identities in knows none.
+    // A table this program keeps no identities in knows none. The records
+    // of one document come together: it is looked up once.
     std::optional<bool> known(const QVariant &identity, const QString &table)
     {
+        const QString asked = identity.toString() + QChar(0x1f) + table;
+        if (asked == m_last)
+            return m_lastKnown;
+        m_last = asked;
+        m_lastKnown = false;
         if (!DocumentKinds::identityTables().contains(table, Qt::CaseInsensitive))
             return false;
         auto look = m_held.find(table.toCaseFolded());
@@ -69,10 +75,11 @@ struct DatabaseMerge::CarriedDocuments
                                 m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                                  .arg(quoted(table), Schema::documentIdentity())))
                        .first;
-        const bool here = found(look->second, identity) || found(m_removed, identity);
+        // Most a file records it removed itself, long ago.
+        m_lastKnown = found(m_removed, identity) || found(look->second, identity);
         if (!m_error.isEmpty())
             return std::nullopt;
-        return here;
+        return m_lastKnown;
     }
     const QString &error() const { return m_error; }
 
@@ -96,6 +103,8 @@ private:
     std::map<QString, Statement> m_held;
     Statement m_removed;
     QString m_error;
+    QString m_last;
+    bool m_lastKnown = false;
 };
 
 bool DatabaseMerge::Planner::carries()

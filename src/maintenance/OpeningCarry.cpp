@@ -136,7 +136,7 @@ QString sharesSql(const OpeningCarry::Documents &documents, QVariantList &values
            << AccountGroups::IndirectExpenses << AccountGroups::IndirectIncome;
     return QStringLiteral(
                "SELECT D.Identity, D.TableName, trim(L.AccName) AS Name,"
-               " total(L.Debit) - total(L.Credit) AS Amount FROM (%1) D"
+               " total(L.Debit * D.Weight) - total(L.Credit * D.Weight) AS Amount FROM (%1) D"
                " CROSS JOIN AccountLedger L ON L.Type = D.Type AND L.BillType = D.BillType"
                " AND L.BillNo = D.BillNo WHERE D.Identity IS NOT NULL"
                " AND trim(ifnull(L.AccName, '')) <> '' AND trim(ifnull(L.AccType, ''))"

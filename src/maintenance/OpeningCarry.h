@@ -29,7 +29,7 @@ class Save;
 namespace OpeningCarry {
 
 // The documents whose postings a carry takes, each named by its identity:
-// a SELECT of Type, BillType, BillNo, Identity and TableName
+// a SELECT of Type, BillType, BillNo, Identity, TableName and Weight
 // (DocumentKinds::identifiedDocumentsSql) and its values.
 struct Documents
 {

@@ -23,13 +23,17 @@ struct Carried
     QString batchNo;
     double quantity = 0;
     bool purchased = false; // a purchase line named it in its category
+    // The documents that moved it: where two or more did, each one's share
+    // is recorded against the batch's opening row even where they cancel.
+    QString document;
+    bool several = false;
 };
 
 class Batches
 {
 public:
     void add(const QString &itemCode, const QString &category, const QString &batchNo,
-             double quantity, bool purchased)
+             double quantity, bool purchased, const QString &document)
     {
         // Keys compare as the database compares them.
         const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
@@ -42,6 +46,9 @@ public:
         Carried &carried = m_carried[*found];
         carried.quantity += quantity;
         carried.purchased = carried.purchased || purchased;
+        if (carried.document.isEmpty())
+            carried.document = document;
+        carried.several = carried.several || carried.document != document;
     }
     const std::vector<Carried> &all() const { return m_carried; }
 
@@ -81,7 +88,8 @@ public:
     }
     bool add(const Statement &row, int document, double quantity, bool purchased)
     {
-        m_batches.add(row.text(0), row.text(1), row.text(2), quantity, purchased);
+        m_batches.add(row.text(0), row.text(1), row.text(2), quantity, purchased,
+                      row.text(document));
         if (row.isNull(document))
             return true;
         m_record.bindAll({row.value(document), row.value(document + 1), row.value(0),
@@ -92,8 +100,11 @@ public:
         return written;
     }
     bool valid() const { return m_record.isValid(); }
-    // Fails the save with the text of a write that failed.
-    bool failed(Save &save) const { return save.fail(m_error.isEmpty() ? m_record.error() : m_error); }
+    // Fails the save with the text of the write that failed.
+    bool failed(Save &save) const
+    {
+        return save.fail(m_error.isEmpty() ? m_record.error() : m_error);
+    }
 
 private:
     Batches &m_batches;
@@ -107,27 +118,26 @@ bool sold(Save &save, const QString &sql, const QVariantList &values, double sig
           Reading &reading)
 {
     bool written = true;
-    return SaveRows::forEach(save, sql, values,
-                             [&](const Statement &row) {
-                                 if (row.isNull(1) || !written)
-                                     return; // a return of no line of its bill: the register counts none
-                                 const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
-                                                          .stockQuantity(row.number(3), row.text(4));
-                                 written = reading.add(row, 7, sign * stock, false);
-                             })
-        && (written || reading.failed(save));
+    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+        // A return of no line of its bill: the register counts none.
+        if (row.isNull(1) || !written)
+            return;
+        const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
+                                 .stockQuantity(row.number(3), row.text(4));
+        written = reading.add(row, 7, sign * stock, false);
+    });
+    return read && (written || reading.failed(save));
 }
 
 bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
            Reading &reading)
 {
     bool written = true;
-    return SaveRows::forEach(save, sql, values,
-                             [&](const Statement &row) {
-                                 if (!row.isNull(1) && written)
-                                     written = reading.add(row, 4, row.number(3), purchased);
-                             })
-        && (written || reading.failed(save));
+    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+        if (!row.isNull(1) && written)
+            written = reading.add(row, 4, row.number(3), purchased);
+    });
+    return read && (written || reading.failed(save));
 }
 
 // The identity of the document of a row of `alias`, and its table: a sale
@@ -144,7 +154,7 @@ QString documentOfRow(DocumentKinds::Id id, const QString &alias)
         .arg(identity, Schema::quoteName(table), key, alias, table);
 }
 
-bool gather(Save &save, const StockCarry::Gone &gone, Reading &batches)
+bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 {
     using DocumentKinds::Id;
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
@@ -156,7 +166,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &batches)
                                + documentOfRow(Id::RetailBill, QStringLiteral("i"))
                                + QStringLiteral(" FROM SaleItems i") + bill.arg(QLatin1Char('i')),
                            QStringLiteral("i.IssueSlipNo"), *gone.slips),
-                  gone.slips->values, -1, batches))
+                  gone.slips->values, -1, reading))
             return false;
     }
     // A return counts in the category of its bill's line of the batch.
@@ -168,7 +178,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &batches)
     for (const std::optional<StockCarry::Chosen> &chosen : {gone.slips, gone.saleReturns}) {
         if (chosen
             && !sold(save, chosenBy(returns, QStringLiteral("c.IssueSlipNo"), *chosen),
-                     chosen->values, 1, batches))
+                     chosen->values, 1, reading))
             return false;
     }
     if (gone.purchases
@@ -178,7 +188,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &batches)
                                + documentOfRow(Id::Purchase, QStringLiteral("p"))
                                + QStringLiteral(" FROM PurchaseItems p"),
                            QStringLiteral("p.PID"), *gone.purchases),
-                  gone.purchases->values, true, batches))
+                  gone.purchases->values, true, reading))
         return false;
     // Goods sent back count in the category their batch belongs to.
     return !gone.purchaseReturns
@@ -191,7 +201,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &batches)
                               + documentOfRow(Id::PurchaseReturn, QStringLiteral("r"))
                               + QStringLiteral(" FROM Comp_Replacement r"),
                           QStringLiteral("r.rowid"), *gone.purchaseReturns),
-                 gone.purchaseReturns->values, false, batches);
+                 gone.purchaseReturns->values, false, reading);
 }
 
 // Each gone document's share of each batch's carry, recorded against the
@@ -248,9 +258,11 @@ bool intoOpenings(Save &save, const Gone &gone)
                              .arg(GodownRows::isBatchRow(QStringLiteral("l")));
     for (const Carried &carried : batches.all()) {
         // What cancels out is no movement: only the noise of the sums is
-        // settled.
+        // settled. Documents of several that cancel keep a row of nothing,
+        // which their shares are recorded against: a merge may hold some of
+        // them and not the others.
         const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
-        if (quantity == 0 && !carried.purchased)
+        if (quantity == 0 && !carried.purchased && !carried.several)
             continue;
         const QVariantList values{carried.itemCode, carried.category, carried.batchNo, quantity};
         if (!save.exec(add, values))

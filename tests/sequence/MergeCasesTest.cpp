@@ -1064,6 +1064,25 @@ TEST(MergedCarries, OfADocumentTheShopHoldsStayOut)
     EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
 }
 
+// The copy takes back all it sold on the shop's bill, then deletes the day
+// Date Wise: the bill and the return cancel there, but the shop holds the
+// bill, so the return's goods come in.
+TEST(MergedCarries, OfAReturnWhoseBillTheShopHoldsComeInWhereTheyCancelAtTheCopy)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    const qint64 slip = sell(shop, kDay, {{"SYP", "S1", "5"}}).issueSlip;
+    copy.copyOf(shop);
+    returnSold(copy, kDay, slip, "S1", 5);
+    deleteTheDay(copy, kDay);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"40"});
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM OpeningStock"), QStringList{"5"});
+}
+
 // A bill made at the copy and deleted there Date Wise, its batch's opening
 // row one both files hold: it moves the shop's stock and opening row as
 // the same bill deleted here would have.
