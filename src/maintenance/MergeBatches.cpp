@@ -361,7 +361,8 @@ bool DatabaseMerge::Planner::typedStock()
             if (!held)
                 return failed(counted.error());
             const QString row = identity < 0 ? QString() : values.value(identity).toString();
-            const auto carried = row.isEmpty() ? carriedStock.constEnd() : carriedStock.constFind(row);
+            const auto carried =
+                row.isEmpty() ? carriedStock.constEnd() : carriedStock.constFind(row);
             const bool anyCarried = carried != carriedStock.constEnd();
             if (*held) {
                 plan.keptBatches.insert(key);

@@ -149,12 +149,13 @@ QString sharesSql(const OpeningCarry::Documents &documents, QVariantList &values
 // as carried into `table`'s openings, times `sign`; only where a row of the
 // name stands when `held`, as a carry into it takes nothing for a name
 // without one.
-bool recordShares(Save &save, const QString &table, const QString &shares, const QVariantList &values,
-                  double sign, bool held)
+bool recordShares(Save &save, const QString &table, const QString &shares,
+                  const QVariantList &values, double sign, bool held)
 {
-    const QString where = held ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = s.Name)")
-                                     .arg(table, nameColumnOf(table))
-                               : QString();
+    const QString where =
+        held ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = s.Name)")
+                   .arg(table, nameColumnOf(table))
+             : QString();
     return save.exec(QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, %2,"
                                     " Amount) SELECT s.Identity, s.TableName, '%3', s.Name,"
                                     " %4 * s.Amount FROM (%5) s WHERE round(s.Amount, 2) <> 0%6")
@@ -191,7 +192,8 @@ bool postings(Save &save, const QString &balancesSql, const QVariantList &values
               const std::optional<Documents> &documents)
 {
     if (!recordPostings(save, documents, QStringLiteral("LedgerGroup"), 1, true)
-        || (suppliers && !recordPostings(save, documents, QStringLiteral("SupplierInfo"), -1, true)))
+        || (suppliers
+            && !recordPostings(save, documents, QStringLiteral("SupplierInfo"), -1, true)))
         return false;
     Carried carried;
     const bool read = SaveRows::forEach(save, balancesSql, values, [&](const Statement &row) {
