@@ -309,6 +309,53 @@ QString heldBy(const Kind &kind, QVariantList &values)
 
 } // namespace
 
+std::vector<const Kind *> postingAs(const Postings::DocumentType &type)
+{
+    std::vector<const Kind *> found;
+    for (const Kind &kind : kinds()) {
+        if (kind.posting.posts() && kind.posting.type == type.type
+            && (type.billType.isEmpty() || kind.posting.billType == type.billType))
+            found.push_back(&kind);
+    }
+    return found;
+}
+
+QString identifiedDocumentsSql(const std::vector<const Kind *> &kinds, const QString &where,
+                               const QVariantList &whereValues, QVariantList &values)
+{
+    QStringList selects;
+    const QString identity = Schema::documentIdentity();
+    for (const Kind *kind : kinds) {
+        const Posting &posting = kind->posting;
+        const QString named = Schema::quoteName(kind->identityTable());
+        const QString key = Schema::quoteName(kind->header().key);
+        QString documents = posting.documentsOf(
+            QStringLiteral("%1) AND (%2").arg(kind->where(), where), values);
+        values << whereValues;
+        documents.insert(documents.indexOf(QStringLiteral(" FROM ")),
+                         QStringLiteral(", %1.%2 AS DocumentKey")
+                             .arg(Schema::quoteName(posting.table), key));
+        const QString columns = QStringLiteral("SELECT D.Type, D.BillType, D.BillNo, %1 AS Identity,"
+                                               " '%2' AS TableName, %3 AS Weight FROM (%4) D");
+        if (posting.returnsOfBill) {
+            // Each return of the bill, by the share of its total in the pair.
+            selects << columns
+                           .arg(QStringLiteral("x.") + identity, kind->identityTable(),
+                                QStringLiteral("ifnull(x.Total / nullif((SELECT total(y.Total)"
+                                               " FROM %1 y WHERE y.%2 = D.DocumentKey), 0), 0)")
+                                    .arg(named, key),
+                                documents)
+                    + QStringLiteral(" JOIN %1 x ON x.%2 = D.DocumentKey").arg(named, key);
+            continue;
+        }
+        selects << columns.arg(QStringLiteral("(SELECT x.%1 FROM %2 x WHERE x.%3 = D.DocumentKey"
+                                              " ORDER BY x.rowid LIMIT 1)")
+                                   .arg(identity, named, key),
+                               kind->identityTable(), QStringLiteral("1"), documents);
+    }
+    return selects.join(QStringLiteral(" UNION ALL "));
+}
+
 QString unheldPostingsSql(QVariantList &values)
 {
     QStringList held;
@@ -454,6 +501,9 @@ const std::vector<Listed> &masterTables()
                                  " over"),
         listed("RemovedDocuments", "the identity of each document a reset or a deletion"
                                    " removed, which no merge brings back"),
+        listed("DocumentCarries", "what each document a reset or a deletion removed carried"
+                                  " into the opening stock and balances, which a merge of the"
+                                  " file reads to count each document once"),
         listed("Renames", "each rename made in this file, which a merge applies to the names"
                           " of a file copied before it"),
         listed("MergedDocuments", "which document of a merged file each one a merge brought in"
@@ -578,13 +628,23 @@ QString removedTable()
     return QStringLiteral("RemovedDocuments");
 }
 
+QString carriesTable()
+{
+    return QStringLiteral("DocumentCarries");
+}
+
 QStringList identityStatements()
 {
     const Schema::Table *removed = Schema::findTable(removedTable());
     Q_ASSERT(removed);
-    QString create = Schema::createStatement(*removed);
-    create.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE IF NOT EXISTS "));
-    QStringList statements{create};
+    QStringList statements;
+    for (const Schema::Table *table : {removed, Schema::findTable(carriesTable())}) {
+        Q_ASSERT(table);
+        QString create = Schema::createStatement(*table);
+        create.replace(QStringLiteral("CREATE TABLE "),
+                       QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+        statements << create;
+    }
     const QString identity = Schema::documentIdentity();
     for (const QString &name : identityTables() + rowIdentityTables()) {
         const QString table = Schema::quoteName(name);

@@ -257,8 +257,12 @@ QStringList identityTables();
 QStringList rowIdentityTables();
 // The table where the identities of the documents removed stand.
 QString removedTable();
+// The table of what each removed document carried into the openings
+// (DocumentCarries), made with the table of the removed ones.
+QString carriesTable();
 // What keeps the documents' identities, run as a file is made and at every
-// open (each CREATE ... IF NOT EXISTS): the table of the removed ones and,
+// open (each CREATE ... IF NOT EXISTS): the tables of the removed ones and of
+// what they carried and,
 // on each identity table and each of rowIdentityTables(), a trigger giving a row written without an
 // identity a new random one (or one written with an identity taking it off
 // the removed), one refusing a change of an identity once given, and one
@@ -315,6 +319,19 @@ std::optional<std::vector<Postings::Document>> documentsOn(Save &save, const QSt
 // Appends the values it binds to `values`. Walks the postings' documents
 // once (ixAccountLedgerDocument), each looked up by one index.
 QString unheldPostingsSql(QVariantList &values);
+// The kinds whose postings a removal of `type` takes: of its type, and of
+// its bill type where it names one.
+std::vector<const Kind *> postingAs(const Postings::DocumentType &type);
+// Of the stored documents of `kinds` whose row of their posting's table
+// `where` selects (its bare columns; "1" for every one, its values
+// `whereValues`): a SELECT of the Type, BillType and BillNo their postings
+// are named by (as Posting::documentsOf gives them), with each one's own
+// Identity, the TableName it stands in and the Weight of its share in them,
+// for a carry to record what each document carried: 1, but for a bill's
+// returns, which post as one pair of the bill, each its total's share.
+// Appends the values it binds to `values`.
+QString identifiedDocumentsSql(const std::vector<const Kind *> &kinds, const QString &where,
+                               const QVariantList &whereValues, QVariantList &values);
 // Removes those postings through Postings.
 bool removePostings(Save &save, const Kind &kind, const QVariant &key);
 // Deletes the document's rows from every table of the kind.

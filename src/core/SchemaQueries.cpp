@@ -276,6 +276,9 @@ QStringList indexStatements()
         {"ixOpeningStockIdentity", "OpeningStock", "DocumentIdentity"},
         {"ixStockMovementIdentity", "StockMovement", "DocumentIdentity"},
         {"ixRemovedDocuments", "RemovedDocuments", "DocumentIdentity"},
+        // What each removed document carried, read by a merge a document's
+        // records together.
+        {"ixDocumentCarriesDocument", "DocumentCarries", "DocumentIdentity"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
         // A godown's name: its own row (also what tells a finished product's

@@ -202,6 +202,21 @@ std::vector<Table> tradeTables()
          {{"DocumentIdentity", T::Text},
           {"TableName", T::Text},
           {"Removed", T::Date}}},
+        // What each document a reset or a deletion removed carried into the
+        // openings, written in the save that carried it: the quantity it
+        // moved a batch by into the opening row named by that row's identity,
+        // or its share of an account's (or a customer's) opening balance, or
+        // of a supplier's in the older supplier master. A merge of the file
+        // into another brings in what the documents that other file never
+        // held carried, and no more of what those it holds carried.
+        {"DocumentCarries",
+         {{"DocumentIdentity", T::Text},
+          {"TableName", T::Text},
+          {"Opening", T::Text},
+          {"OpeningIdentity", T::Text},
+          {"Account", T::Text, R::Account},
+          {"Supplier", T::Text, R::Supplier},
+          {"Amount", T::Number}}},
         // Each rename made in this file (a party's or an account's, a
         // supplier's, a godown's, a group's, an item's code or category), in
         // the order made, with an identity of its own: a merge reads the names
@@ -264,6 +279,13 @@ std::vector<Unmarked> unmarkedTradeColumns()
         {QStringLiteral("CashInHand"), identity, identityReason},
         {QStringLiteral("CForms"), identity, identityReason},
         {QStringLiteral("RemovedDocuments"), identity, identityReason},
+        {QStringLiteral("DocumentCarries"), identity, identityReason},
+        {QStringLiteral("DocumentCarries"), QStringLiteral("TableName"),
+         QStringLiteral("the table the removed document's identity stood in")},
+        {QStringLiteral("DocumentCarries"), QStringLiteral("Opening"),
+         QStringLiteral("which openings took the carry: a table's name")},
+        {QStringLiteral("DocumentCarries"), QStringLiteral("OpeningIdentity"),
+         QStringLiteral("an opening row's own identity, which no name of it is part of")},
         // An opening row's and a stock correction's own, given the same way.
         {QStringLiteral("OpeningStock"), identity, identityReason},
         {QStringLiteral("StockMovement"), identity, identityReason},

@@ -278,7 +278,7 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                                         " VALUES (?, ?)"),
                          {FileIdentity::mergedFileFamily(), m_plan->fileToRecord}))
         return failed(QStringLiteral("the record of the file"), m_save->error());
-    if (!carryRemoved() || !keepSoldBatchesCategories() || !setStock())
+    if (!carriedHere() || !carryRemoved() || !keepSoldBatchesCategories() || !setStock())
         return false;
     m_finished = true;
     return true;
@@ -921,7 +921,7 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             const std::optional<bool> held = run.counted->held(values);
             if (!held)
                 return fail(keyText(keys), run.counted->error());
-            if (*held)
+            if (*held || !lessCarried(stage, values))
                 ++counts.equal;
             else if (!insertRow(values, keys, counts))
                 return false;

@@ -160,6 +160,10 @@ private:
     // The other file's record of the documents it removed, added to this
     // file's (MergeIdentities.cpp).
     bool carryRemoved();
+    // What the other file carried into its openings of documents this file
+    // never knew, added here, and its record of them (MergeCarries.cpp).
+    struct CarriedDocuments;
+    bool carriedHere();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
     // both files, kept once), or passed over (a return of no bill).
@@ -176,6 +180,10 @@ private:
     bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);
     bool renamedRow(QVariantList &row);
+    // An opening row of the other file new here, less what documents this
+    // file knows carried into it; false where that is all it holds and it
+    // stays out (MergeCarries.cpp).
+    bool lessCarried(const Stage &stage, QVariantList &values);
     bool readRow(QVariantList &read, QVariantList &values, QVariantList &keys);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,

@@ -3,9 +3,12 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
+#include "core/Schema.h"
 #include "maintenance/MergeCountedRows.h"
 #include "maintenance/MergeRenames.h"
 #include "sales/BillPolicy.h"
+
+#include <cmath>
 
 // The batches' part of a merge's plan: what the other file's documents that
 // come in move each batch by, what those kept once touch, and the opening
@@ -249,7 +252,7 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
         ++moves->at;
         moves->begun = false;
     }
-    if (!returnsMoved() || !typedStock())
+    if (!returnsMoved() || !carries() || !typedStock())
         return WorkStep::Failed;
     moves.reset();
     return WorkStep::Done;
@@ -334,6 +337,15 @@ bool DatabaseMerge::Planner::typedStock()
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
         const int quantity = positionOf(columns, QStringLiteral("Quantity"));
+        // An opening row takes what the other file's carries say of it.
+        const int identity = table == QLatin1String("OpeningStock")
+            ? positionOf(columns, Schema::documentIdentity())
+            : -1;
+        Statement present = merge.m_db.prepare(
+            QStringLiteral("SELECT 1 FROM OpeningStock WHERE %1 = ? LIMIT 1")
+                .arg(Schema::documentIdentity()));
+        if (!present.isValid())
+            return failed(present.error());
         // A row is found here as this file names its item.
         MergeRenames renames(table, columns);
         while (theirs.next()) {
@@ -348,12 +360,43 @@ bool DatabaseMerge::Planner::typedStock()
             const std::optional<bool> held = counted.held(values);
             if (!held)
                 return failed(counted.error());
+            const QString row = identity < 0 ? QString() : values.value(identity).toString();
+            const auto carried =
+                row.isEmpty() ? carriedStock.constEnd() : carriedStock.constFind(row);
+            const bool anyCarried = carried != carriedStock.constEnd();
             if (*held) {
                 plan.keptBatches.insert(key);
-            } else {
+                // Held here: it gains what documents this file never knew
+                // carried into it, and the batch moves with it.
+                if (!anyCarried || std::abs(carried->unknown) < 1e-9)
+                    continue;
+                present.bindAll({row});
+                const bool here = present.next();
+                const QString error = present.error();
+                present.reset();
+                if (!error.isEmpty())
+                    return failed(error);
+                if (!here)
+                    continue;
+                plan.openingGains[row] += carried->unknown;
                 plan.batches.insert(key);
-                plan.moved[key] += numberOf(values.value(quantity));
+                plan.moved[key] += carried->unknown;
+                continue;
             }
+            // New here: less what documents this file knows carried into it,
+            // which move the batch here already.
+            double coming = numberOf(values.value(quantity));
+            if (anyCarried && std::abs(carried->known) >= 1e-9) {
+                plan.keptBatches.insert(key);
+                coming -= carried->known;
+                if (std::abs(coming) < 1e-9) {
+                    plan.openingKept.insert(row);
+                    continue;
+                }
+                plan.openingLess[row] = carried->known;
+            }
+            plan.batches.insert(key);
+            plan.moved[key] += coming;
         }
         if (!theirs.error().isEmpty())
             return failed(theirs.error());

@@ -121,6 +121,16 @@ struct DatabaseMerge::Plan
     // planned document: where none does, the family's stages read no row.
     // A family absent was not walked whole.
     QHash<QString, qint64> comingIn;
+    // What the other file's resets and deletions carried into its openings
+    // (MergeCarries.cpp): by an opening row's identity, what a row new here
+    // comes in less (the carries of documents this file holds or removed),
+    // the rows that hold nothing else and stay out, and what a row held here
+    // gains (the carries of documents this file never knew); per table of
+    // opening balances and name, what a balance gains (or, new here, loses).
+    QHash<QString, double> openingLess;
+    QSet<QString> openingKept;
+    QHash<QString, double> openingGains;
+    QHash<QString, QHash<QString, double>> balanceGains;
     // A production voucher's product is kept in a batch named after the
     // voucher: one brought in under a new number brings its batch in under
     // that number (batchKey of the product and the old number -> the new).
@@ -350,6 +360,16 @@ struct DatabaseMerge::Planner
     bool productBatches();
     WorkStep batches(MergeWalk::Piece &piece, WorkProgress &progress);
     bool returnsMoved();
+    // What the other file's documents carried into its openings, each known
+    // here or not (MergeCarries.cpp): per opening row, by its identity, the
+    // stock; the balances go into the plan.
+    struct Carried
+    {
+        double known = 0;
+        double unknown = 0;
+    };
+    QHash<QString, Carried> carriedStock;
+    bool carries();
     bool typedStock();
     // A batch row serves one category: a batch of the other file whose
     // category differs from that of the batch row of its item and number

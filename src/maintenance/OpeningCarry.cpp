@@ -3,6 +3,8 @@
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
 #include "maintenance/SaveRows.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
@@ -27,8 +29,8 @@ using Carried = QHash<QString, double>;
 // Adds to each row's opening balance of `table` what `carried` holds for its
 // name, times `sign`; the names found are taken out of `carried`, so what it
 // keeps afterwards has no row.
-bool addToOpenings(Save &save, const QString &table, const QString &nameColumn,
-                   Carried &carried, double sign)
+bool addToRows(Save &save, const QString &table, const QString &nameColumn, Carried &carried,
+               double sign)
 {
     struct Balance
     {
@@ -95,7 +97,7 @@ bool sumByName(Save &save, const QString &sql, const QVariantList &values, Carri
 // what it carries is not lost.
 bool intoCustomers(Save &save, Carried &carried, const QHash<QString, QString> &spelt)
 {
-    if (!addToOpenings(save, QStringLiteral("Customers"), QStringLiteral("cname"), carried, 1))
+    if (!addToRows(save, QStringLiteral("Customers"), QStringLiteral("cname"), carried, 1))
         return false;
     for (auto it = carried.constBegin(); it != carried.constEnd(); ++it) {
         const double amount = AmountRules::carriedBalance(0, it.value());
@@ -108,12 +110,91 @@ bool intoCustomers(Save &save, Carried &carried, const QHash<QString, QString> &
     return true;
 }
 
+// The name column of each table of opening balances, and the column of the
+// record of carries that names its rows.
+QString nameColumnOf(const QString &table)
+{
+    if (table == QLatin1String("LedgerGroup"))
+        return QStringLiteral("Name");
+    if (table == QLatin1String("Customers"))
+        return QStringLiteral("cname");
+    return QStringLiteral("sname");
+}
+
+QString recordColumnOf(const QString &table)
+{
+    return table == QLatin1String("SupplierInfo") ? QStringLiteral("Supplier")
+                                                   : QStringLiteral("Account");
+}
+
+// What each of `documents` left on each account that is no income or
+// expense: Identity, TableName, Name and Amount (debits less credits).
+QString sharesSql(const OpeningCarry::Documents &documents, QVariantList &values)
+{
+    values << documents.values << AccountGroups::SaleAccounts << AccountGroups::PurchaseAccounts
+           << AccountGroups::DirectExpenses << AccountGroups::DirectIncome
+           << AccountGroups::IndirectExpenses << AccountGroups::IndirectIncome;
+    return QStringLiteral(
+               "SELECT D.Identity, D.TableName, trim(L.AccName) AS Name,"
+               " total(L.Debit * D.Weight) - total(L.Credit * D.Weight) AS Amount FROM (%1) D"
+               " CROSS JOIN AccountLedger L ON L.Type = D.Type AND L.BillType = D.BillType"
+               " AND L.BillNo = D.BillNo WHERE D.Identity IS NOT NULL"
+               " AND trim(ifnull(L.AccName, '')) <> '' AND trim(ifnull(L.AccType, ''))"
+               " COLLATE NOCASE NOT IN (?, ?, ?, ?, ?, ?)"
+               " GROUP BY D.Identity, D.TableName, trim(L.AccName) COLLATE NOCASE")
+        .arg(documents.sql);
+}
+
+// Records each share `shares` selects (Identity, TableName, Name, Amount)
+// as carried into `table`'s openings, times `sign`; only where a row of the
+// name stands when `held`, as a carry into it takes nothing for a name
+// without one.
+bool recordShares(Save &save, const QString &table, const QString &shares,
+                  const QVariantList &values, double sign, bool held)
+{
+    const QString where =
+        held ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = s.Name)")
+                   .arg(table, nameColumnOf(table))
+             : QString();
+    return save.exec(QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, %2,"
+                                    " Amount) SELECT s.Identity, s.TableName, '%3', s.Name,"
+                                    " %4 * s.Amount FROM (%5) s WHERE round(s.Amount, 2) <> 0%6")
+                         .arg(DocumentKinds::carriesTable(), recordColumnOf(table), table)
+                         .arg(sign)
+                         .arg(shares, where),
+                     values);
+}
+
+bool recordPostings(Save &save, const std::optional<OpeningCarry::Documents> &documents,
+                    const QString &table, double sign, bool held)
+{
+    if (!documents || documents->sql.isEmpty())
+        return true;
+    QVariantList values;
+    const QString shares = sharesSql(*documents, values);
+    return recordShares(save, table, shares, values, sign, held);
+}
+
 } // namespace
 
 namespace OpeningCarry {
 
-bool postings(Save &save, const QString &balancesSql, const QVariantList &values, bool suppliers)
+Documents ofType(const Postings::DocumentType &type)
 {
+    Documents documents;
+    documents.sql = DocumentKinds::identifiedDocumentsSql(DocumentKinds::postingAs(type),
+                                                          QStringLiteral("1"), {},
+                                                          documents.values);
+    return documents;
+}
+
+bool postings(Save &save, const QString &balancesSql, const QVariantList &values, bool suppliers,
+              const std::optional<Documents> &documents)
+{
+    if (!recordPostings(save, documents, QStringLiteral("LedgerGroup"), 1, true)
+        || (suppliers
+            && !recordPostings(save, documents, QStringLiteral("SupplierInfo"), -1, true)))
+        return false;
     Carried carried;
     const bool read = SaveRows::forEach(save, balancesSql, values, [&](const Statement &row) {
         const QString name = nameKey(row.text(0));
@@ -123,15 +204,28 @@ bool postings(Save &save, const QString &balancesSql, const QVariantList &values
     if (!read)
         return false;
     Carried owed = carried;
-    return addToOpenings(save, QStringLiteral("LedgerGroup"), QStringLiteral("Name"), carried, 1)
+    return addToRows(save, QStringLiteral("LedgerGroup"), QStringLiteral("Name"), carried, 1)
         && (!suppliers
-            || addToOpenings(save, QStringLiteral("SupplierInfo"), QStringLiteral("sname"), owed,
-                             -1));
+            || addToRows(save, QStringLiteral("SupplierInfo"), QStringLiteral("sname"), owed, -1));
 }
 
 bool bills(Save &save, const QString &billsWhere, const QVariantList &billsValues,
-           const QString &returnsSql, const QVariantList &returnsValues)
+           const QString &returnsSql, const QVariantList &returnsValues,
+           const std::optional<Documents> &returned)
 {
+    // Each bill at what the client ledger counted it, by its slip.
+    const QString due = AmountRules::partyBillsDueSql(QStringLiteral("S.NetAmount"),
+                                                      QStringLiteral("S.Payment"));
+    const QString bills = QStringLiteral(
+        "SELECT I.%1 AS Identity, '%2' AS TableName, trim(I.CName) AS Name, %3 AS Amount"
+        " FROM Sales S JOIN IssueSlips I ON I.IssueSlipNo = S.IssueSlipNo WHERE (%4)"
+        " AND I.%1 IS NOT NULL AND trim(ifnull(I.CName, '')) <> '' GROUP BY I.IssueSlipNo")
+        .arg(Schema::documentIdentity(),
+             DocumentKinds::of(DocumentKinds::Id::RetailBill).identityTable(), due, billsWhere);
+    if ((!billsWhere.isEmpty()
+         && !recordShares(save, QStringLiteral("Customers"), bills, billsValues, 1, false))
+        || !recordPostings(save, returned, QStringLiteral("Customers"), 1, false))
+        return false;
     Carried carried;
     QHash<QString, QString> spelt;
     // A return's postings credit the party: their debits less credits lower
@@ -150,6 +244,14 @@ bool bills(Save &save, const QString &billsWhere, const QVariantList &billsValue
 
 bool receipts(Save &save)
 {
+    const QString receipts = QStringLiteral(
+        "SELECT %1 AS Identity, '%2' AS TableName, trim(Customer) AS Name,"
+        " -total(val(PayAmt)) AS Amount FROM %2 WHERE %1 IS NOT NULL"
+        " AND trim(ifnull(Customer, '')) <> '' GROUP BY %1")
+        .arg(Schema::documentIdentity(),
+             DocumentKinds::of(DocumentKinds::Id::Receipt).identityTable());
+    if (!recordShares(save, QStringLiteral("Customers"), receipts, {}, 1, false))
+        return false;
     Carried carried;
     QHash<QString, QString> spelt;
     return sumByName(save,
@@ -157,6 +259,14 @@ bool receipts(Save &save)
                                     " GROUP BY Customer"),
                      {}, carried, spelt)
         && intoCustomers(save, carried, spelt);
+}
+
+bool addToOpenings(Save &save, const QString &table, const QHash<QString, double> &amounts)
+{
+    Carried carried;
+    for (auto it = amounts.constBegin(); it != amounts.constEnd(); ++it)
+        carried[nameKey(it.key())] += it.value();
+    return addToRows(save, table, nameColumnOf(table), carried, 1);
 }
 
 } // namespace OpeningCarry

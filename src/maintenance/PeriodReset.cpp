@@ -39,6 +39,9 @@ struct SaleDocuments
     QVariantList postingsValues;
     QString returnsSql;
     QVariantList returnsValues;
+    // The same documents, each by its identity, for the record of carries.
+    OpeningCarry::Documents documents;
+    OpeningCarry::Documents returned;
 };
 
 SaleDocuments saleDocuments(const PeriodResetOptions &options)
@@ -49,9 +52,16 @@ SaleDocuments saleDocuments(const PeriodResetOptions &options)
         gone.billsWhere = QStringLiteral("1");
         gone.postingsSql = Postings::balancesOfTypeSql({returns.type, QString()}, gone.postingsValues);
         gone.returnsSql = Postings::balancesOfTypeSql(returns.documentType(), gone.returnsValues);
+        gone.documents = OpeningCarry::ofType({returns.type, QString()});
+        gone.returned = OpeningCarry::ofType(returns.documentType());
         return gone;
     }
     const DocumentKinds::Kind &estimate = DocumentKinds::of(Id::Estimate);
+    const DocumentKinds::Kind *returnKind = &DocumentKinds::of(Id::SaleReturn);
+    gone.documents.sql = DocumentKinds::identifiedDocumentsSql(
+        {&estimate, returnKind}, estimate.where(), {}, gone.documents.values);
+    gone.returned.sql = DocumentKinds::identifiedDocumentsSql({returnKind}, estimate.where(), {},
+                                                              gone.returned.values);
     gone.billsWhere = estimate.where(QStringLiteral("S"));
     const QString returnsOf = returns.documentsOf(estimate.where(), gone.returnsValues);
     gone.returnsSql = Postings::balancesOfDocumentsSql(returnsOf);
@@ -95,16 +105,18 @@ bool PeriodReset::carryPartiesForward(Save &save, const PeriodResetOptions &opti
     // The ledgers and the statements take the documents' postings; the
     // client ledger takes the bills as it counted them.
     const SaleDocuments gone = saleDocuments(options);
-    return OpeningCarry::postings(save, gone.postingsSql, gone.postingsValues)
-        && OpeningCarry::bills(save, gone.billsWhere, {}, gone.returnsSql, gone.returnsValues);
+    return OpeningCarry::postings(save, gone.postingsSql, gone.postingsValues, false,
+                                  gone.documents)
+        && OpeningCarry::bills(save, gone.billsWhere, {}, gone.returnsSql, gone.returnsValues,
+                               gone.returned);
 }
 
 bool PeriodReset::carrySuppliersForward(Save &save)
 {
     QVariantList values;
-    const QString balances = Postings::balancesOfTypeSql(
-        DocumentKinds::of(Id::Purchase).posting.documentType(), values);
-    return OpeningCarry::postings(save, balances, values, true);
+    const Postings::DocumentType purchases = DocumentKinds::of(Id::Purchase).posting.documentType();
+    const QString balances = Postings::balancesOfTypeSql(purchases, values);
+    return OpeningCarry::postings(save, balances, values, true, OpeningCarry::ofType(purchases));
 }
 
 bool PeriodReset::renumberSeries(Save &save)

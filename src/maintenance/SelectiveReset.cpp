@@ -61,15 +61,16 @@ bool carryForward(Save &save, const ResetOptions &options)
     for (const Postings::DocumentType &type : types) {
         QVariantList values;
         const QString balances = Postings::balancesOfTypeSql(type, values);
-        if (!OpeningCarry::postings(save, balances, values))
+        if (!OpeningCarry::postings(save, balances, values, false, OpeningCarry::ofType(type)))
             return false;
     }
     if (options.sales || options.returns) {
         QVariantList values;
-        const QString returns = Postings::balancesOfTypeSql(
-            DocumentKinds::of(DocumentKinds::Id::SaleReturn).posting.documentType(), values);
+        const Postings::DocumentType returned =
+            DocumentKinds::of(DocumentKinds::Id::SaleReturn).posting.documentType();
+        const QString returns = Postings::balancesOfTypeSql(returned, values);
         if (!OpeningCarry::bills(save, options.sales ? QStringLiteral("1") : QString(), {},
-                                 returns, values))
+                                 returns, values, OpeningCarry::ofType(returned)))
             return false;
     }
     return !options.receipts || OpeningCarry::receipts(save);

@@ -1,6 +1,8 @@
 #include "maintenance/StockCarry.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
 #include "maintenance/SaveRows.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
@@ -21,13 +23,17 @@ struct Carried
     QString batchNo;
     double quantity = 0;
     bool purchased = false; // a purchase line named it in its category
+    // The documents that moved it: where two or more did, each one's share
+    // is recorded against the batch's opening row even where they cancel.
+    QString document;
+    bool several = false;
 };
 
 class Batches
 {
 public:
     void add(const QString &itemCode, const QString &category, const QString &batchNo,
-             double quantity, bool purchased)
+             double quantity, bool purchased, const QString &document)
     {
         // Keys compare as the database compares them.
         const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
@@ -40,6 +46,9 @@ public:
         Carried &carried = m_carried[*found];
         carried.quantity += quantity;
         carried.purchased = carried.purchased || purchased;
+        if (carried.document.isEmpty())
+            carried.document = document;
+        carried.several = carried.several || carried.document != document;
     }
     const std::vector<Carried> &all() const { return m_carried; }
 
@@ -58,72 +67,158 @@ QString chosenBy(const QString &from, const QString &column,
     return from + QStringLiteral(" WHERE %1 IN (%2)").arg(column, chosen.keys);
 }
 
+// What each gone document moved each batch by, kept apart (a table of the
+// connection's own, which the transaction takes back on a failure) until
+// the openings are carried and each batch's opening row is known.
+const QString kMoves = QStringLiteral("temp.CarriedMoves");
+
+// Each row read: the batch's share of the carry, and the document's. The
+// columns after the row's own are its document's identity and identity
+// table.
+class Reading
+{
+public:
+    Reading(Save &save, Batches &batches)
+        : m_batches(batches),
+          m_record(save.db().prepare(
+              QStringLiteral("INSERT INTO %1 (Identity, TableName, ItemCode, Category, BatchNo,"
+                             " Quantity) VALUES (?, ?, ?, ?, ?, ?)")
+                  .arg(kMoves)))
+    {
+    }
+    bool add(const Statement &row, int document, double quantity, bool purchased)
+    {
+        m_batches.add(row.text(0), row.text(1), row.text(2), quantity, purchased,
+                      row.text(document));
+        if (row.isNull(document))
+            return true;
+        m_record.bindAll({row.value(document), row.value(document + 1), row.value(0),
+                          row.value(1), row.value(2), quantity});
+        const bool written = m_record.exec();
+        m_error = m_record.error();
+        m_record.reset();
+        return written;
+    }
+    bool valid() const { return m_record.isValid(); }
+    // Fails the save with the text of the write that failed.
+    bool failed(Save &save) const
+    {
+        return save.fail(m_error.isEmpty() ? m_record.error() : m_error);
+    }
+
+private:
+    Batches &m_batches;
+    Statement m_record;
+    QString m_error;
+};
+
 // A sale's line or return: the item, category, batch, quantity and unit, and
 // the bill's type and form date, which tell the window that sold it.
 bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
-          Batches &batches)
+          Reading &reading)
 {
-    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
-        if (row.isNull(1))
-            return; // a return of no line of its bill: the register counts none
+    bool written = true;
+    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+        // A return of no line of its bill: the register counts none.
+        if (row.isNull(1) || !written)
+            return;
         const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
                                  .stockQuantity(row.number(3), row.text(4));
-        batches.add(row.text(0), row.text(1), row.text(2), sign * stock, false);
+        written = reading.add(row, 7, sign * stock, false);
     });
+    return read && (written || reading.failed(save));
 }
 
 bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
-           Batches &batches)
+           Reading &reading)
 {
-    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
-        if (!row.isNull(1))
-            batches.add(row.text(0), row.text(1), row.text(2), row.number(3), purchased);
+    bool written = true;
+    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+        if (!row.isNull(1) && written)
+            written = reading.add(row, 4, row.number(3), purchased);
     });
+    return read && (written || reading.failed(save));
 }
 
-bool gather(Save &save, const StockCarry::Gone &gone, Batches &batches)
+// The identity of the document of a row of `alias`, and its table: a sale
+// line's slip, a purchase line's master, a return's own.
+QString documentOfRow(DocumentKinds::Id id, const QString &alias)
 {
+    const DocumentKinds::Kind &kind = DocumentKinds::of(id);
+    const QString table = kind.identityTable();
+    const QString identity = Schema::documentIdentity();
+    if (kind.lines == table)
+        return QStringLiteral(", %1.%2, '%3'").arg(alias, identity, table);
+    const QString key = Schema::quoteName(kind.header().key);
+    return QStringLiteral(", (SELECT x.%1 FROM %2 x WHERE x.%3 = %4.%3 LIMIT 1), '%5'")
+        .arg(identity, Schema::quoteName(table), key, alias, table);
+}
+
+bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
+{
+    using DocumentKinds::Id;
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
     if (gone.slips) {
         // A bill's lines take stock out; its returns bring it back.
         if (!sold(save,
                   chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
-                                          " i.Unit, s.BillType, s.FormDate FROM SaleItems i")
-                               + bill.arg(QLatin1Char('i')),
+                                          " i.Unit, s.BillType, s.FormDate")
+                               + documentOfRow(Id::RetailBill, QStringLiteral("i"))
+                               + QStringLiteral(" FROM SaleItems i") + bill.arg(QLatin1Char('i')),
                            QStringLiteral("i.IssueSlipNo"), *gone.slips),
-                  gone.slips->values, -1, batches))
+                  gone.slips->values, -1, reading))
             return false;
     }
     // A return counts in the category of its bill's line of the batch.
     const QString returns = QStringLiteral(
         "SELECT c.ItemCode, (SELECT i.Category FROM SaleItems i WHERE i.IssueSlipNo = c.IssueSlipNo"
         " AND i.ItemCode = c.ItemCode AND i.BatchNo = c.BatchNo LIMIT 1), c.BatchNo, c.Quantity,"
-        " c.Unit, s.BillType, s.FormDate FROM Cust_Replacement c") + bill.arg(QLatin1Char('c'));
+        " c.Unit, s.BillType, s.FormDate") + documentOfRow(Id::SaleReturn, QStringLiteral("c"))
+        + QStringLiteral(" FROM Cust_Replacement c") + bill.arg(QLatin1Char('c'));
     for (const std::optional<StockCarry::Chosen> &chosen : {gone.slips, gone.saleReturns}) {
         if (chosen
             && !sold(save, chosenBy(returns, QStringLiteral("c.IssueSlipNo"), *chosen),
-                     chosen->values, 1, batches))
+                     chosen->values, 1, reading))
             return false;
     }
     if (gone.purchases
         && !moved(save,
-                  chosenBy(QStringLiteral("SELECT ItemCode, Category, BatchNo,"
-                                          " ifnull(Quantity, 0) + ifnull(FreeQty, 0)"
-                                          " FROM PurchaseItems"),
-                           QStringLiteral("PID"), *gone.purchases),
-                  gone.purchases->values, true, batches))
+                  chosenBy(QStringLiteral("SELECT p.ItemCode, p.Category, p.BatchNo,"
+                                          " ifnull(p.Quantity, 0) + ifnull(p.FreeQty, 0)")
+                               + documentOfRow(Id::Purchase, QStringLiteral("p"))
+                               + QStringLiteral(" FROM PurchaseItems p"),
+                           QStringLiteral("p.PID"), *gone.purchases),
+                  gone.purchases->values, true, reading))
         return false;
     // Goods sent back count in the category their batch belongs to.
     return !gone.purchaseReturns
         || moved(save,
                  chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
                                          " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
-                                         " AND %2 LIMIT 1), r.Batch, -ifnull(r.Quantity, 0)"
-                                         " FROM Comp_Replacement r")
-                              .arg(BatchCategory::of(QStringLiteral("l")),
-                                   GodownRows::isBatchRow(QStringLiteral("l"))),
+                                         " AND %2 LIMIT 1), r.Batch, -ifnull(r.Quantity, 0)")
+                                  .arg(BatchCategory::of(QStringLiteral("l")),
+                                       GodownRows::isBatchRow(QStringLiteral("l")))
+                              + documentOfRow(Id::PurchaseReturn, QStringLiteral("r"))
+                              + QStringLiteral(" FROM Comp_Replacement r"),
                           QStringLiteral("r.rowid"), *gone.purchaseReturns),
-                 gone.purchaseReturns->values, false, batches);
+                 gone.purchaseReturns->values, false, reading);
+}
+
+// Each gone document's share of each batch's carry, recorded against the
+// opening row of the batch that took it (DocumentKinds::carriesTable); a
+// batch whose carry cancelled out to no row records nothing.
+bool recordCarries(Save &save)
+{
+    return save.exec(
+        QStringLiteral(
+            "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
+            " SELECT Identity, TableName, 'OpeningStock', Opening, Quantity FROM (SELECT"
+            " c.Identity, c.TableName, (SELECT o.%2 FROM OpeningStock o WHERE"
+            " o.ItemCode = c.ItemCode AND o.Category = c.Category AND o.BatchNo = c.BatchNo"
+            " ORDER BY o.rowid LIMIT 1) AS Opening, total(c.Quantity) AS Quantity FROM %3 c"
+            " GROUP BY c.Identity, c.TableName, c.ItemCode, c.Category, c.BatchNo)"
+            " WHERE Opening IS NOT NULL AND abs(Quantity) >= 1e-9")
+            .arg(DocumentKinds::carriesTable(), Schema::documentIdentity(), kMoves));
 }
 
 } // namespace
@@ -133,8 +228,18 @@ namespace StockCarry {
 bool intoOpenings(Save &save, const Gone &gone)
 {
     Batches batches;
-    if (!gather(save, gone, batches))
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMoves)
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT, TableName TEXT,"
+                                     " ItemCode TEXT COLLATE NOCASE, Category TEXT COLLATE NOCASE,"
+                                     " BatchNo TEXT COLLATE NOCASE, Quantity REAL)")))
         return false;
+    {
+        Reading reading(save, batches);
+        if (!reading.valid())
+            return reading.failed(save);
+        if (!gather(save, gone, reading))
+            return false;
+    }
     const QString add = QStringLiteral(
         "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
         " (SELECT min(rowid) FROM OpeningStock WHERE ItemCode = ?1 AND Category = ?2"
@@ -153,9 +258,11 @@ bool intoOpenings(Save &save, const Gone &gone)
                              .arg(GodownRows::isBatchRow(QStringLiteral("l")));
     for (const Carried &carried : batches.all()) {
         // What cancels out is no movement: only the noise of the sums is
-        // settled.
+        // settled. Documents of several that cancel keep a row of nothing,
+        // which their shares are recorded against: a merge may hold some of
+        // them and not the others.
         const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
-        if (quantity == 0 && !carried.purchased)
+        if (quantity == 0 && !carried.purchased && !carried.several)
             continue;
         const QVariantList values{carried.itemCode, carried.category, carried.batchNo, quantity};
         if (!save.exec(add, values))
@@ -163,7 +270,7 @@ bool intoOpenings(Save &save, const Gone &gone)
         if (save.changes() == 0 && !save.exec(made, values))
             return false;
     }
-    return true;
+    return recordCarries(save) && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
 }
 
 Chosen purchaseReturnsOf(const Chosen &purchases)

@@ -23,7 +23,10 @@ class Save;
 // back against a purchase it no longer shows.
 //
 // The carry runs inside the caller's Save, before the documents go: it
-// reads them, and the batch's category, as they stand.
+// reads them, and the batch's category, as they stand. It records each gone
+// document's share of each batch's carry against the opening row that took
+// it (DocumentKinds::carriesTable), so that a merge of the file into
+// another counts each document once.
 namespace StockCarry {
 
 // Documents chosen by a SELECT of their keys with its bound values; an
@@ -50,7 +53,8 @@ struct Gone
 // moved it by (a row made where the item has none for the batch, at the
 // batch's last purchase rate, or the item's, with its expiry); a purchased
 // batch keeps an opening row in its category even when its purchases and
-// their returns cancel, as the batch belongs to the category its rows name.
+// their returns cancel, as the batch belongs to the category its rows name,
+// and so does a batch two or more documents moved by what cancels.
 // False when a statement failed; the save holds the failure.
 bool intoOpenings(Save &save, const Gone &gone);
 

@@ -88,7 +88,8 @@ TEST(References, TheSchemaMarksTheKnownPlaces)
     EXPECT_FALSE(tablesOf(Ref::Account).contains("Sales.Transaction"));
     EXPECT_EQ(tablesOf(Ref::PaidInto), QStringList{"Sales.Transaction"});
     EXPECT_TRUE(tablesOf(Ref::Account).contains("Customers.cname"));
-    EXPECT_EQ(tablesOf(Ref::Supplier), QStringList{"PaymentMade.Supplier"});
+    EXPECT_EQ(tablesOf(Ref::Supplier),
+              (QStringList{"DocumentCarries.Supplier", "PaymentMade.Supplier"}));
     EXPECT_TRUE(tablesOf(Ref::ItemCategory).contains(
         "ProductComposition.rowmaterialcategory/rowmaterialcode"));
     EXPECT_TRUE(tablesOf(Ref::ItemCode).contains("LocationItem./ItemCode"));

@@ -136,7 +136,8 @@ const ExpectedTable kTables[] = {
 const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "ManualLedger",
                                        "CForms",       "MergeSales",       "RequirementSheet",
                                        "serviceItems", "MergedDocuments",
-                                       "SharedInvoices", "RemovedDocuments", "Renames"};
+                                       "SharedInvoices", "RemovedDocuments", "Renames",
+                                       "DocumentCarries"};
 
 QString placeholders(int count)
 {

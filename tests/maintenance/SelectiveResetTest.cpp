@@ -114,6 +114,14 @@ class SelectiveResetTest : public MaintenanceFixture, public ::testing::Test
 {
 protected:
     SelectiveResetTest() { fillShop(); }
+
+    // What a carry records is of the documents the reset removed alone.
+    void expectCarriesOfRemovedOnly(const QStringList &removing)
+    {
+        for (const QString &carried : rows("SELECT DISTINCT DocumentIdentity FROM DocumentCarries"
+                                           " WHERE DocumentIdentity IS NOT NULL"))
+            EXPECT_TRUE(removing.contains(carried)) << carried.toStdString();
+    }
 };
 
 } // namespace
@@ -150,6 +158,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesItsTablesAndPostingsAndNothingElse)
             } else if (table == QLatin1String("OpeningStock")
                        && carriesIntoOpeningStock(c.options)) {
                 continue;
+            } else if (table == DocumentKinds::carriesTable()) {
+                expectCarriesOfRemovedOnly(removing);
             } else if (table == DocumentKinds::removedTable()) {
                 // Every document removed is recorded so, and nothing else
                 // but an opening row the carry made that the emptying of the
@@ -258,6 +268,8 @@ TEST_F(SelectiveResetTest, EachOptionEmptiesTheRegistersTablesOfItsStepsAndNothi
                 continue;
             else if (table == QLatin1String("OpeningStock") && carriesIntoOpeningStock(options))
                 continue;
+            else if (table == DocumentKinds::carriesTable())
+                expectCarriesOfRemovedOnly(removing);
             else if (table == DocumentKinds::removedTable())
                 EXPECT_EQ(removedIdentities(), removing);
             else

@@ -1130,3 +1130,158 @@ TEST(MergedSales, FromABatchWhosePurchaseWasRemovedHereCountInTheirCategory)
     EXPECT_EQ(registerFaults(shop), QStringList());
     expectBooksBalance(shop.db());
 }
+
+namespace {
+
+// The figures the shop shows once what `reference` (a copy of it that made
+// more documents) made beside it is carried into its openings: each
+// balance and closing stock as the reference shows it, but the income and
+// expense accounts', which close with the period and take no carry; each
+// register's movements as the shop's own (`before`), their difference in
+// its opening.
+ShopFigures asCarriedHere(Sequence &shop, const ShopFigures &before, const ShopFigures &reference)
+{
+    ShopFigures carried = reference;
+    for (const QString &closing :
+         shop.column("SELECT trim(Name) FROM LedgerGroup WHERE GroupName IN ('Sale Accounts',"
+                     " 'Purchase Accounts', 'Direct Expenses', 'Direct Income',"
+                     " 'Indirect Expenses', 'Indirect Income')")) {
+        const QString ledger = QStringLiteral("ledger / ") + closing;
+        carried.figures[ledger] = before.figures.count(ledger) ? before.figures.at(ledger) : 0.0;
+    }
+    const QString opening = QStringLiteral("stock opening / ");
+    for (auto &[name, figure] : carried.figures) {
+        if (!name.startsWith(opening))
+            continue;
+        const QString item = name.mid(opening.size());
+        const auto of = [&item](const ShopFigures &figures, const char *what) {
+            const auto found = figures.figures.find(QLatin1String(what) + item);
+            return found == figures.figures.end() ? 0.0 : found->second;
+        };
+        figure = of(before, "stock opening / ") + of(reference, "stock in / ")
+            - of(before, "stock in / ") - of(reference, "stock out / ")
+            + of(before, "stock out / ");
+        carried.figures[QStringLiteral("stock in / ") + item] = of(before, "stock in / ");
+        carried.figures[QStringLiteral("stock out / ") + item] = of(before, "stock out / ");
+    }
+    return carried;
+}
+
+// The copy merged back into the shop, then again: the second merge brings
+// nothing and moves no figure.
+void mergedTwice(Sequence &shop, Sequence &copy)
+{
+    const QString first = mergedReport(shop, copy);
+    EXPECT_FALSE(first.isEmpty());
+    const ShopFigures once = ShopFigures::of(shop);
+    const QStringList openings =
+        shop.column("SELECT ItemCode || ' ' || BatchNo || ' ' || printf('%g', Quantity)"
+                    " FROM OpeningStock ORDER BY rowid");
+    const QString again = mergedReport(shop, copy);
+    EXPECT_EQ(addedIn(again), 0) << again.toStdString();
+    EXPECT_EQ(ShopFigures::of(shop).lines(), once.lines());
+    EXPECT_EQ(shop.column("SELECT ItemCode || ' ' || BatchNo || ' ' || printf('%g', Quantity)"
+                          " FROM OpeningStock ORDER BY rowid"),
+              openings);
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    expectBooksBalance(shop.db());
+}
+
+} // namespace
+
+// The copy deletes Date Wise the day's sale the shop holds: the shop keeps
+// its sale, and what the copy carried of it into a new opening row of the
+// batch does not come in beside it.
+TEST(MergedCarries, OfADocumentTheShopHoldsStayOut)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    sell(shop, kDay, {{"SYP", "S1", "5"}});
+    copy.copyOf(shop);
+    deleteTheDay(copy, kDay);
+    ASSERT_EQ(copy.column("SELECT printf('%g', Quantity) FROM OpeningStock"), QStringList{"-5"});
+    const ShopFigures before = ShopFigures::of(shop);
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"35"});
+    EXPECT_EQ(shop.column("SELECT count(*) FROM OpeningStock"), QStringList{"0"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), before.lines());
+}
+
+// The copy takes back all it sold on the shop's bill, then deletes the day
+// Date Wise: the bill and the return cancel there, but the shop holds the
+// bill, so the return's goods come in.
+TEST(MergedCarries, OfAReturnWhoseBillTheShopHoldsComeInWhereTheyCancelAtTheCopy)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    const qint64 slip = sell(shop, kDay, {{"SYP", "S1", "5"}}).issueSlip;
+    copy.copyOf(shop);
+    returnSold(copy, kDay, slip, "S1", 5);
+    deleteTheDay(copy, kDay);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"40"});
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM OpeningStock"), QStringList{"5"});
+}
+
+// A bill made at the copy and deleted there Date Wise, its batch's opening
+// row one both files hold: it moves the shop's stock and opening row as
+// the same bill deleted here would have.
+TEST(MergedCarries, OfADocumentMadeAndRemovedAtTheCopyComeIn)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    Sequence here(3);
+    openingBatch(shop, "SYP", "C20", "S1", 40);
+    buy(shop, kDay, "TAB", "P500", "B1", 20);
+    sell(shop, kDay, {{"TAB", "B1", "2"}});
+    copy.copyOf(shop);
+    here.copyOf(shop);
+    for (Sequence *counter : {&copy, &here}) {
+        sell(*counter, kDay.addDays(1), {{"SYP", "S1", "3"}, {"TAB", "B1", "1"}}, 10);
+        deleteTheDay(*counter, kDay.addDays(1));
+    }
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT ItemCode || ' ' || BatchNo || ' ' || printf('%g', Quantity)"
+                          " FROM OpeningStock ORDER BY ItemCode"),
+              here.column("SELECT ItemCode || ' ' || BatchNo || ' ' || printf('%g', Quantity)"
+                          " FROM OpeningStock ORDER BY ItemCode"));
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"37"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), ShopFigures::of(here).lines());
+}
+
+// A period reset at the copy over the documents both files hold and those
+// the copy made after it was taken: the shop keeps its own, and what the
+// copy's new bill and purchase did to each batch and each party's balance
+// comes in as their carry into the openings.
+TEST(MergedCarries, OfAPeriodResetAtTheCopyBringTheCopysNewDocumentsAlone)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    Sequence here(3);
+    for (Sequence *counter : {&shop, &copy, &here})
+        addBank(*counter);
+    buy(shop, kDay, "SYP", "C20", "S1", 40);
+    sell(shop, kDay, {{"SYP", "S1", "5"}});
+    voucher(shop, kDay, VoucherPolicy::receipt(), shop.doctor, Sequence::kCash, 20);
+    copy.copyOf(shop);
+    here.copyOf(shop);
+    for (Sequence *counter : {&copy, &here}) {
+        sell(*counter, kDay.addDays(1), {{"SYP", "S1", "3"}}, 4);
+        buy(*counter, kDay.addDays(1), "TAB", "P500", "B2", 10);
+    }
+    resetForANewPeriod(copy);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const ShopFigures expected =
+        asCarriedHere(shop, ShopFigures::of(shop), ShopFigures::of(here));
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"32"});
+    EXPECT_EQ(ShopFigures::of(shop).lines(), expected.lines());
+}

@@ -3,6 +3,8 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "maintenance/BillsByCriteria.h"
+#include "maintenance/PeriodReset.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "support/BooksCheck.h"
@@ -12,6 +14,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 // A shop with two counters: the second works on a plain copy of the shop's
@@ -425,6 +428,85 @@ bool purchaseHeld(Sequence &s)
     return purchaseOf(s, s.itemsHeld());
 }
 
+// A reset or a deletion of bills the copy runs, as it was chosen, so that
+// the same can be run on the file as it was handed out: what it takes of
+// the documents the copy shares with the shop is the shop's to keep, while
+// what it carries of the copy's own comes in with the merge.
+struct CopyReset
+{
+    enum class Kind { DateWise, ByCriteria, Period };
+    Kind kind = Kind::DateWise;
+    BillsByCriteria::Criteria criteria;
+    bool billSeries = false;
+
+    ActionResult run(Sequence &s) const
+    {
+        if (kind != Kind::Period)
+            return BillsByCriteria::run(s.db(), criteria);
+        PeriodResetOptions options = PeriodResetOptions::everyOption();
+        options.keepPriceHistory = true;
+        options.customers = options.suppliers = false;
+        options.billSeries = billSeries;
+        return PeriodReset::run(s.db(), options, {});
+    }
+};
+
+// The reset the copy's last step ran, taken by the two counters' run.
+std::optional<CopyReset> g_copyReset;
+
+// The copy's reset of `kind` over a few recent days, a party's slips or a
+// few numbers, chosen from its own draws, run and kept in g_copyReset;
+// true when it removed anything.
+bool resetAtTheCopy(Sequence &s, CopyReset::Kind kind)
+{
+    const auto slips = [&s] {
+        return s.db().scalar("SELECT count(*) FROM IssueSlips").toLongLong();
+    };
+    const qint64 before = slips();
+    CopyReset reset;
+    reset.kind = kind;
+    BillsByCriteria::Criteria &criteria = reset.criteria;
+    criteria.option = BillsByCriteria::dateWise();
+    criteria.from = s.day.addDays(-s.below(10));
+    criteria.to = criteria.from.addDays(s.below(3));
+    if (kind == CopyReset::Kind::ByCriteria && before > 0) {
+        const QStringList names = s.column("SELECT DISTINCT CName FROM IssueSlips ORDER BY CName");
+        switch (s.below(3)) {
+        case 0:
+            criteria.option = BillsByCriteria::customerWise();
+            criteria.customer = s.oneOf(names);
+            break;
+        case 1:
+            criteria.option = BillsByCriteria::clientAndDateWise();
+            criteria.client = s.oneOf(names);
+            break;
+        default: {
+            criteria.option = BillsByCriteria::estimateNoWise();
+            const int first = 1 + s.below(int(before));
+            criteria.firstNumber = QString::number(first);
+            criteria.lastNumber = QString::number(first + s.below(2));
+            break;
+        }
+        }
+    }
+    reset.billSeries = s.chance(70);
+    g_copyReset = reset;
+    const ActionResult done = reset.run(s);
+    EXPECT_TRUE(done.done) << done.message().toStdString();
+    return done.done && (kind == CopyReset::Kind::Period || slips() < before);
+}
+
+void addCopyResetSteps(Steps &steps)
+{
+    using Kind = CopyReset::Kind;
+    steps.push_back({"bills deleted date wise at the copy", 1,
+                     [](Sequence &s) { return resetAtTheCopy(s, Kind::DateWise); }, true});
+    steps.push_back({"bills deleted by criteria at the copy", 1,
+                     [](Sequence &s) { return resetAtTheCopy(s, Kind::ByCriteria); }, true});
+    steps.push_back({"period reset at the copy", 1,
+                     [](Sequence &s) { return resetAtTheCopy(s, Kind::Period); }, true});
+}
+
 struct Counters
 {
     Steps shop;
@@ -448,9 +530,10 @@ void addCopyRenameSteps(Steps &copy)
 
 // The steps each counter takes, but those `leftOut` names. The copy adds
 // documents of its own (a return of a bill or purchase both hold among
-// them), renames a party and moves an item: a change it made to a document
-// the shop holds too would not come in, by design, as the shop's is the
-// document a merge keeps.
+// them), renames a party, moves an item and resets or deletes bills: a
+// change it made to a document the shop holds too would not come in, by
+// design, as the shop's is the document a merge keeps; what it removed of
+// its own comes in as carried.
 Counters countersSteps(const QStringList &leftOut)
 {
     Steps every;
@@ -471,6 +554,7 @@ Counters countersSteps(const QStringList &leftOut)
     addCategorySteps(counters.shop);
     addResetSteps(counters.shop);
     addCopyRenameSteps(counters.copy);
+    addCopyResetSteps(counters.copy);
     for (Steps *steps : {&counters.shop, &counters.copy}) {
         steps->erase(std::remove_if(steps->begin(), steps->end(),
                                     [&leftOut](const Step &step) {
@@ -485,7 +569,7 @@ class TwoCounters
 {
 public:
     TwoCounters(quint32 seed, std::map<QString, int> &taken)
-        : m_seed(seed), m_shop(seed), m_copy(seed + 1), m_taken(taken)
+        : m_seed(seed), m_shop(seed), m_copy(seed + 1), m_shared(seed + 2), m_taken(taken)
     {
         addBank(m_shop);
     }
@@ -528,9 +612,12 @@ private:
                 || step.name == QLatin1String("purchase return"));
         const std::map<QString, double> before = aReturn ? figuresOf(side) : std::map<QString, double>();
         const QStringList returnsBefore = aReturn ? returnIdentities(side) : QStringList();
+        g_copyReset.reset();
         const bool done = step.run(side);
         if (done)
             ++m_taken[step.name];
+        if (&side == &m_copy && g_copyReset)
+            resetTheShared(*g_copyReset);
         if (aReturn && done) {
             const std::map<QString, double> after = figuresOf(side);
             Moved moved;
@@ -577,6 +664,22 @@ private:
             m_shop.db().scalar("SELECT ifnull(max(rowid), 0) FROM Renames").toLongLong();
         m_round.clear();
         m_returns.clear();
+        m_shared.copyOf(m_shop);
+        m_sharedReset.clear();
+    }
+
+    // The copy's reset run again on the file as it was handed out: what it
+    // moved there is what it did to the documents the shop holds, which the
+    // merge leaves as the shop holds them.
+    void resetTheShared(const CopyReset &reset)
+    {
+        const std::map<QString, double> before = figuresOf(m_shared);
+        const ActionResult done = reset.run(m_shared);
+        EXPECT_TRUE(done.done) << done.message().toStdString();
+        for (const auto &[figure, value] : figuresOf(m_shared)) {
+            const auto was = before.find(figure);
+            m_sharedReset[figure] += value - (was == before.end() ? 0 : was->second);
+        }
     }
 
     static QStringList returnIdentities(Sequence &side)
@@ -632,6 +735,11 @@ private:
             const double added = value - (handed == handedOut.end() ? 0 : handed->second);
             if (handed == handedOut.end() || std::abs(added) > 0.0000001)
                 expected[figure] += added;
+        }
+        // What the copy's resets did to the documents both held stays out.
+        for (const auto &[figure, change] : renamedFigures(m_sharedReset, now)) {
+            if (std::abs(change) > 0.0000001)
+                expected[figure] -= change;
         }
         const Identities shopHolds = Identities::of(m_shop);
         const LeftOut leftOut = leftOutOf(m_copy, m_shop, shopHolds);
@@ -719,6 +827,10 @@ private:
     quint32 m_seed;
     Sequence m_shop;
     Sequence m_copy;
+    // The file as it was handed out to the copy, with the copy's resets run
+    // on it (resetTheShared), and what they moved of each figure there.
+    Sequence m_shared;
+    std::map<QString, double> m_sharedReset;
     std::map<QString, int> &m_taken;
     QStringList m_faults;
     int m_steps = 0;
