@@ -279,6 +279,9 @@ QStringList indexStatements()
         // What each removed document carried, read by a merge a document's
         // records together.
         {"ixDocumentCarriesDocument", "DocumentCarries", "DocumentIdentity"},
+        // The names it holds, which a rename reaches.
+        {"ixDocumentCarriesAccount", "DocumentCarries", "Account"},
+        {"ixDocumentCarriesSupplier", "DocumentCarries", "Supplier"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
         // A godown's name: its own row (also what tells a finished product's
