@@ -346,6 +346,16 @@ bool DatabaseMerge::Planner::typedStock()
                 .arg(Schema::documentIdentity()));
         if (!present.isValid())
             return failed(present.error());
+        // The row of the batch here, where this file removed the one the
+        // other file's carry went into (an opening typed again): the first,
+        // as a carry here adds to the first.
+        Statement ofTheBatch = merge.m_db.prepare(
+            QStringLiteral("SELECT %1 FROM OpeningStock WHERE ItemCode = ? AND Category = ?"
+                           " AND BatchNo = ? ORDER BY rowid LIMIT 1")
+                .arg(Schema::documentIdentity()));
+        if (!ofTheBatch.isValid())
+            return failed(ofTheBatch.error());
+        const int category = positionOf(columns, QStringLiteral("Category"));
         // A row is found here as this file names its item.
         MergeRenames renames(table, columns);
         while (theirs.next()) {
@@ -376,9 +386,30 @@ bool DatabaseMerge::Planner::typedStock()
                 present.reset();
                 if (!error.isEmpty())
                     return failed(error);
-                if (!here)
-                    continue;
-                plan.openingGains[row] += carried->unknown;
+                QString into = row;
+                if (!here) {
+                    const QVariantList batchKey{values.value(item), values.value(category),
+                                                values.value(batch)};
+                    ofTheBatch.bindAll(batchKey);
+                    into = ofTheBatch.next() ? ofTheBatch.text(0) : QString();
+                    const QString lookError = ofTheBatch.error();
+                    ofTheBatch.reset();
+                    if (!lookError.isEmpty())
+                        return failed(lookError);
+                    // None left either: the batch takes a row of its own,
+                    // priced and dated as the other file's.
+                    if (into.isEmpty()) {
+                        Plan::OpeningMade &made = plan.openingsMade[key];
+                        made.itemCode = values.value(item);
+                        made.category = values.value(category);
+                        made.batchNo = values.value(batch);
+                        made.rate = values.value(positionOf(columns, QStringLiteral("Rate")));
+                        made.expiry = values.value(positionOf(columns, QStringLiteral("Exp")));
+                        made.quantity += carried->unknown;
+                    }
+                }
+                if (!into.isEmpty())
+                    plan.openingGains[into] += carried->unknown;
                 plan.batches.insert(key);
                 plan.moved[key] += carried->unknown;
                 continue;

@@ -193,6 +193,13 @@ bool DatabaseMerge::carriedHere()
                           {gain.value(), gain.key()}))
             return failed(m_save->error());
     }
+    for (const Plan::OpeningMade &made : std::as_const(m_plan->openingsMade)) {
+        if (!m_save->exec(QStringLiteral("INSERT INTO OpeningStock (ItemCode, Category, BatchNo,"
+                                         " Quantity, Rate, Exp) VALUES (?, ?, ?, ?, ?, ?)"),
+                          {made.itemCode, made.category, made.batchNo, made.quantity, made.rate,
+                           made.expiry}))
+            return failed(m_save->error());
+    }
     for (auto table = m_plan->balanceGains.cbegin(); table != m_plan->balanceGains.cend();
          ++table) {
         if (!OpeningCarry::addToOpenings(*m_save, table.key(), table.value()))

@@ -130,6 +130,15 @@ struct DatabaseMerge::Plan
     QHash<QString, double> openingLess;
     QSet<QString> openingKept;
     QHash<QString, double> openingGains;
+    // Where this file removed the row a carry went into and holds none of
+    // its batch: per batch (namedHere), the row made for it, keyed, priced
+    // and dated as the other file's row, as named here.
+    struct OpeningMade
+    {
+        QVariant itemCode, category, batchNo, rate, expiry;
+        double quantity = 0;
+    };
+    QHash<QString, OpeningMade> openingsMade;
     QHash<QString, QHash<QString, double>> balanceGains;
     // A production voucher's product is kept in a batch named after the
     // voucher: one brought in under a new number brings its batch in under

@@ -41,7 +41,7 @@ public:
         auto found = m_index.constFind(key);
         if (found == m_index.constEnd()) {
             found = m_index.insert(key, m_carried.size());
-            m_carried.push_back({itemCode, category, batchNo});
+            m_carried.push_back({itemCode, category, batchNo, 0, false, {}, false});
         }
         Carried &carried = m_carried[*found];
         carried.quantity += quantity;

@@ -426,9 +426,10 @@ void billedAlikeAtBothCounters(Sequence &open, Sequence &other, const char *wind
         " WHERE IssueSlipNo = ?");
     ASSERT_EQ(open.column(stored, {slips[0]}).size(), 1);
     ASSERT_EQ(open.column(stored, {slips[0]}), other.column(stored, {slips[1]}));
-    if (QLatin1String(window) == QLatin1String("FrmSales"))
+    if (QLatin1String(window) == QLatin1String("FrmSales")) {
         EXPECT_TRUE(open.column(stored, {slips[0]}).value(0).contains("10:15:30 AM"))
             << open.column(stored, {slips[0]}).join(' ').toStdString();
+    }
 }
 
 // The shop's file as a program older still kept it (no identity of its own
@@ -1254,6 +1255,32 @@ TEST(MergedCarries, OfADocumentMadeAndRemovedAtTheCopyComeIn)
     EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
               QStringList{"37"});
     EXPECT_EQ(ShopFigures::of(shop).lines(), ShopFigures::of(here).lines());
+}
+
+// The copy's bill deleted there Date Wise went into the batch's opening row,
+// which the shop has since taken out and typed again (its row removed, a
+// new one written): the bill's goods come off the shop's new row.
+TEST(MergedCarries, IntoAnOpeningRowTypedAgainHereComeOffTheBatchsRowHere)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    openingBatch(shop, "SYP", "C20", "S1", 40);
+    copy.copyOf(shop);
+    sell(copy, kDay.addDays(1), {{"SYP", "S1", "3"}}, 10);
+    deleteTheDay(copy, kDay.addDays(1));
+    // At 0 the batch and its opening row go, the item's stock with them.
+    openingBatch(shop, "SYP", "C20", "S1", 0);
+    shop.exec("UPDATE ItemInfo SET Quantity = Quantity - 40 WHERE ItemCode = 'C20'");
+    openingBatch(shop, "SYP", "C20", "S1", 40);
+    const QString typed = shop.column("SELECT DocumentIdentity FROM OpeningStock").value(0);
+    ASSERT_NE(typed, copy.column("SELECT DocumentIdentity FROM OpeningStock").value(0));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    mergedTwice(shop, copy);
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+              QStringList{"37"});
+    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) || ' ' || DocumentIdentity"
+                          " FROM OpeningStock"),
+              QStringList{"37 " + typed});
 }
 
 // A period reset at the copy over the documents both files hold and those
