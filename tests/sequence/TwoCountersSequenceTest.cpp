@@ -671,8 +671,13 @@ private:
     // The copy's reset run again on the file as it was handed out: what it
     // moved there is what it did to the documents the shop holds, which the
     // merge leaves as the shop holds them.
-    void resetTheShared(const CopyReset &reset)
+    void resetTheShared(const CopyReset &copyReset)
     {
+        // A party the copy renamed since is chosen there by its new name,
+        // which the file as handed out knows by the old.
+        CopyReset reset = copyReset;
+        for (QString *name : {&reset.criteria.customer, &reset.criteria.client})
+            *name = nameWhenHanded(*name);
         const std::map<QString, double> before = figuresOf(m_shared);
         const ActionResult done = reset.run(m_shared);
         EXPECT_TRUE(done.done) << done.message().toStdString();
@@ -680,6 +685,22 @@ private:
             const auto was = before.find(figure);
             m_sharedReset[figure] += value - (was == before.end() ? 0 : was->second);
         }
+    }
+
+    // The name the copy's party `name` had when the copy was handed out:
+    // its renames since, newest first, taken back.
+    QString nameWhenHanded(QString name)
+    {
+        if (name.isEmpty())
+            return name;
+        for (const QVariantList &rename :
+             m_copy.read("SELECT OldName, NewName FROM Renames WHERE rowid > ? ORDER BY rowid DESC",
+                         {m_renamesHanded})) {
+            if (rename.value(1).toString().trimmed().compare(name.trimmed(), Qt::CaseInsensitive)
+                == 0)
+                name = rename.value(0).toString();
+        }
+        return name;
     }
 
     static QStringList returnIdentities(Sequence &side)
