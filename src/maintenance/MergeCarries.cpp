@@ -154,14 +154,11 @@ bool DatabaseMerge::Planner::carries()
     for (const Balance &balance : std::as_const(balances)) {
         auto look = held.find(balance.table);
         if (look == held.end()) {
-            const QString column = balance.table == QLatin1String("LedgerGroup")
-                ? QStringLiteral("Name")
-                : balance.table == QLatin1String("Customers") ? QStringLiteral("cname")
-                                                               : QStringLiteral("sname");
             look = held.emplace(balance.table,
                                 merge.m_db.prepare(
                                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                        .arg(balance.table, column)))
+                                        .arg(balance.table,
+                                             OpeningCarry::nameColumnOf(balance.table))))
                        .first;
         }
         Statement &row = look->second;

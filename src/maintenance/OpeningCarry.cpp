@@ -110,17 +110,8 @@ bool intoCustomers(Save &save, Carried &carried, const QHash<QString, QString> &
     return true;
 }
 
-// The name column of each table of opening balances, and the column of the
-// record of carries that names its rows.
-QString nameColumnOf(const QString &table)
-{
-    if (table == QLatin1String("LedgerGroup"))
-        return QStringLiteral("Name");
-    if (table == QLatin1String("Customers"))
-        return QStringLiteral("cname");
-    return QStringLiteral("sname");
-}
-
+// The column of the record of carries that names the rows of a table of
+// opening balances.
 QString recordColumnOf(const QString &table)
 {
     return table == QLatin1String("SupplierInfo") ? QStringLiteral("Supplier")
@@ -154,7 +145,7 @@ bool recordShares(Save &save, const QString &table, const QString &shares,
 {
     const QString where =
         held ? QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 t WHERE t.%2 = s.Name)")
-                   .arg(table, nameColumnOf(table))
+                   .arg(table, OpeningCarry::nameColumnOf(table))
              : QString();
     return save.exec(QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, %2,"
                                     " Amount) SELECT s.Identity, s.TableName, '%3', s.Name,"
@@ -178,6 +169,15 @@ bool recordPostings(Save &save, const std::optional<OpeningCarry::Documents> &do
 } // namespace
 
 namespace OpeningCarry {
+
+QString nameColumnOf(const QString &table)
+{
+    if (table == QLatin1String("LedgerGroup"))
+        return QStringLiteral("Name");
+    if (table == QLatin1String("Customers"))
+        return QStringLiteral("cname");
+    return QStringLiteral("sname");
+}
 
 Documents ofType(const Postings::DocumentType &type)
 {

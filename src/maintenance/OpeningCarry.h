@@ -72,5 +72,8 @@ bool receipts(Save &save);
 // carry adds; a name without a row takes nothing. A merge brings in so what
 // another file's documents carried there.
 bool addToOpenings(Save &save, const QString &table, const QHash<QString, double> &amounts);
+// The column naming the rows of a table of opening balances (LedgerGroup,
+// Customers or SupplierInfo).
+QString nameColumnOf(const QString &table);
 
 } // namespace OpeningCarry
