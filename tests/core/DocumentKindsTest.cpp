@@ -323,8 +323,9 @@ TEST(DocumentKinds, AnOpeningRowAndACorrectionKeepAnIdentityOfTheirOwn)
     ASSERT_TRUE(QFile::copy(first.path(), copy.path()));
     const auto upgraded = [](const TestDatabase &file, bool carried) {
         auto db = file.open();
-        if (carried)
+        if (carried) {
             EXPECT_TRUE(db->exec("UPDATE OpeningStock SET Quantity = 4 WHERE BatchNo = 'B1'"));
+        }
         EXPECT_EQ(FileUpgrade(*db).runToEnd(), QString());
         QStringList named;
         for (const QString &table : rowIdentityTables()) {

@@ -5,6 +5,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "core/Postings.h"
+#include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 
@@ -392,6 +393,26 @@ void productionFaults(Database &db, QStringList &faults)
     });
 }
 
+// A record of what a document carried into the openings names a document
+// removed: one that stands still counts twice, its lines and its carry, the
+// moment a merge reads the record.
+void carryRecordFaults(Database &db, QStringList &faults)
+{
+    for (const QString &table : DocumentKinds::identityTables()) {
+        const Rows rows = db.select(
+            QStringLiteral("SELECT DISTINCT c.DocumentIdentity FROM %1 c WHERE c.TableName = ?"
+                           " AND EXISTS (SELECT 1 FROM %2 t WHERE t.%3 = c.DocumentIdentity)")
+                .arg(DocumentKinds::carriesTable(), Schema::quoteName(table),
+                     Schema::documentIdentity()),
+            {table});
+        rowFaults(rows, DocumentKinds::carriesTable(), faults, [&table](const Row &row) {
+            return QStringLiteral("The carry into the openings is recorded of %1 %2, which"
+                                  " still stands")
+                .arg(table, row.text(0));
+        });
+    }
+}
+
 QStringList booksFaults(Database &db)
 {
     QStringList faults;
@@ -409,6 +430,7 @@ QStringList booksFaults(Database &db)
     lineCategoryFaults(db, faults);
     productionFaults(db, faults);
     lineBatchFaults(db, faults);
+    carryRecordFaults(db, faults);
     return faults;
 }
 
