@@ -47,7 +47,7 @@ struct DatabaseMerge::Running
     Statement party;      // the party of the line's document
     Statement partyPrice; // its price of the item
     Statement itemPrice;  // the item's own rate (and discount)
-    int quantity = -1;
+    int quantity = -1; // and of a stage that adds up
     int rate = -1;
     int discount = -1;
     int discountAmount = -1;
@@ -497,6 +497,7 @@ bool DatabaseMerge::startStage()
         running->item = positionOf(stage.columns, QStringLiteral("ItemCode"));
         running->batch = positionOf(stage.columns, QStringLiteral("BatchNo"));
         running->place = positionOf(stage.columns, QStringLiteral("Location"));
+        running->quantity = positionOf(stage.columns, QStringLiteral("Quantity"));
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
@@ -961,8 +962,21 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         };
 
         if (!present) {
-            if (!insertRow(values, keys, counts))
-                return false;
+            const std::optional<double> coming = !stage.addsUp
+                ? std::optional<double>(0)
+                : m_plan->newBatch(values[run.item], values[run.batch],
+                                   numberOf(values[run.quantity]),
+                                   run.place < 0 ? QVariant() : values[run.place]);
+            if (!coming) {
+                ++counts.kept;
+                counts.keptKeys << keyText(keys);
+            } else {
+                if (stage.addsUp)
+                    values[run.quantity] = *coming;
+                openingAsHeldHere(stage, values);
+                if (!insertRow(values, keys, counts))
+                    return false;
+            }
         } else if (stage.addsUp ? !addsStock(updates) : equal) {
             if (equal)
                 ++counts.equal;

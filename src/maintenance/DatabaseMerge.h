@@ -184,6 +184,10 @@ private:
     // file knows carried into it; false where that is all it holds and it
     // stays out (MergeCarries.cpp).
     bool lessCarried(const Stage &stage, QVariantList &values);
+    // A party's row new here under a name the other file gave it where this
+    // file renamed it otherwise comes in without its opening: that is the
+    // party's here (Plan::openingsHeldHere).
+    void openingAsHeldHere(const Stage &stage, QVariantList &values) const;
     bool readRow(QVariantList &read, QVariantList &values, QVariantList &keys);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,

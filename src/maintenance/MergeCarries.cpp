@@ -170,7 +170,9 @@ bool DatabaseMerge::Planner::carries()
         row.reset();
         if (!error.isEmpty())
             return failed(what, error);
-        const double gain = here ? balance.carried.unknown : -balance.carried.known;
+        const double gain = here || plan.openingHeldHere(balance.table, balance.name)
+            ? balance.carried.unknown
+            : -balance.carried.known;
         if (std::abs(gain) >= 1e-9)
             plan.balanceGains[balance.table][balance.name] += gain;
     }
@@ -257,4 +259,15 @@ bool DatabaseMerge::lessCarried(const Stage &stage, QVariantList &values)
     if (const auto less = m_plan->openingLess.constFind(row); less != m_plan->openingLess.cend())
         values[quantity] = numberOf(values[quantity]) - *less;
     return true;
+}
+
+void DatabaseMerge::openingAsHeldHere(const Stage &stage, QVariantList &values) const
+{
+    if (m_plan->openingsHeldHere.isEmpty() || !isBalance(stage.table))
+        return;
+    const int name = positionOf(stage.columns, OpeningCarry::nameColumnOf(stage.table));
+    const int opening = positionOf(stage.columns, QStringLiteral("openingBal"));
+    if (name >= 0 && opening >= 0
+        && m_plan->openingHeldHere(stage.table, values.value(name).toString()))
+        values[opening] = 0;
 }

@@ -140,6 +140,19 @@ struct DatabaseMerge::Plan
     };
     QHash<QString, OpeningMade> openingsMade;
     QHash<QString, QHash<QString, double>> balanceGains;
+    // Per table of opening balances, the names (case-folded) the other file
+    // gave a party or supplier of both files where this file renamed it
+    // otherwise (MergeTheirRenames.cpp): the opening it held when the files
+    // parted is the one it holds here, so a row of such a name new here
+    // comes in at nothing and gains, as one held here, only what documents
+    // this file never knew carried into it.
+    QHash<QString, QSet<QString>> openingsHeldHere;
+    bool openingHeldHere(const QString &table, const QString &name) const
+    {
+        const auto names = openingsHeldHere.constFind(table);
+        return names != openingsHeldHere.cend()
+            && names->contains(name.trimmed().toCaseFolded());
+    }
     // A production voucher's product is kept in a batch named after the
     // voucher: one brought in under a new number brings its batch in under
     // that number (batchKey of the product and the old number -> the new).
@@ -184,6 +197,24 @@ struct DatabaseMerge::Plan
             return std::nullopt;
         if (!batches.isEmpty() || !madeItems.isEmpty())
             return theirs;
+        return std::nullopt;
+    }
+    // What a batch row of the other file this file lacks comes in at: the
+    // other file's stock, but where what moved it is here (this file emptied
+    // the batch and dropped its row, or removed what it held), only what
+    // comes in moves it by, and nothing where nothing of it comes in. None
+    // when the row stays out.
+    std::optional<double> newBatch(const QVariant &item, const QVariant &batch, double theirs,
+                                   const QVariant &place = {})
+    {
+        if (godowns.contains(place.toString().trimmed().toCaseFolded()))
+            return theirs;
+        const QString key = MergeValues::batchKey(item, batch);
+        const QString code = item.toString().trimmed().toCaseFolded();
+        if (!keptBatches.contains(key) && !keptItems.contains(code))
+            return theirs;
+        if (batches.contains(key) || madeItems.contains(code))
+            return moved.take(key);
         return std::nullopt;
     }
 };

@@ -87,6 +87,16 @@ bool renamedHere(const RenameRecord::Names &here, const Made &rename, bool from)
     return folded(named.category) != folded(item.category) || folded(named.code) != folded(item.code);
 }
 
+// The tables of opening balances a record of the kind is named in.
+QStringList openingsOf(Ref kind)
+{
+    if (kind == Ref::Account)
+        return {QStringLiteral("LedgerGroup"), QStringLiteral("Customers")};
+    if (kind == Ref::Supplier)
+        return {QStringLiteral("SupplierInfo")};
+    return {};
+}
+
 bool sameNames(const References::Item &one, const References::Item &other)
 {
     return folded(one.category) == folded(other.category) && folded(one.code) == folded(other.code);
@@ -115,6 +125,9 @@ bool DatabaseMerge::Planner::theirRenames()
     // The names the copy gave in renames not made here: a later rename of
     // such a name would rename another record here, or one not there.
     QSet<QString> notMade;
+    // Of those, the names of a party or supplier that stands here under
+    // another name this file gave it: its opening stays with it here.
+    QSet<QString> renamedOtherwise;
     const auto keyOf = [](const Made &rename, const References::Item &item) {
         return RenameRecord::kindName(rename.kind) + QLatin1Char('\x1f')
             + (isItem(rename) ? folded(item.category) : QString()) + QLatin1Char('\x1f')
@@ -183,6 +196,14 @@ bool DatabaseMerge::Planner::theirRenames()
         const QString names = QStringLiteral("%1 to %2").arg(fromText(rename), toText(rename));
         if (why) {
             notMade.insert(keyOf(rename, rename.to));
+            if (!isItem(rename)
+                && (renamedOtherwise.contains(keyOf(rename, rename.from))
+                    || (!notMade.contains(keyOf(rename, rename.from))
+                        && renamedHere(plan.renames, rename, true)))) {
+                renamedOtherwise.insert(keyOf(rename, rename.to));
+                for (const QString &table : openingsOf(rename.kind))
+                    plan.openingsHeldHere[table].insert(folded(rename.to.code));
+            }
             merge.m_report.addNote(
                 QStringLiteral("Renamed at the other counter but not here, as %1: %2.")
                     .arg(*why, names));

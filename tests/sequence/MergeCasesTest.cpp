@@ -1312,3 +1312,66 @@ TEST(MergedCarries, OfAPeriodResetAtTheCopyBringTheCopysNewDocumentsAlone)
               QStringList{"32"});
     EXPECT_EQ(ShopFigures::of(shop).lines(), expected.lines());
 }
+
+// The shop empties a batch of typed stock through the item window (its row
+// and its opening row go) after the copy was taken: the batch stays empty,
+// but for what the copy sold from it since.
+TEST(MergedBatches, EmptiedHereThroughTheItemWindowTakeOnlyWhatTheCopyMovedSince)
+{
+    for (const bool soldAtTheCopy : {false, true}) {
+        SCOPED_TRACE(soldAtTheCopy ? "sold from it at the copy" : "not moved at the copy");
+        Sequence shop(1);
+        Sequence copy(2);
+        openingBatch(shop, "SYP", "C20", "S1", 40);
+        buy(shop, kDay, "TAB", "P500", "B1", 20);
+        copy.copyOf(shop);
+        sell(copy, kDay.addDays(1), {{"TAB", "B1", "2"}}, 10);
+        if (soldAtTheCopy)
+            sell(copy, kDay.addDays(1), {{"SYP", "S1", "3"}}, 10);
+        openingBatch(shop, "SYP", "C20", "S1", 0);
+        shop.exec("UPDATE ItemInfo SET Quantity = Quantity - 40 WHERE ItemCode = 'C20'");
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        mergedTwice(shop, copy);
+        EXPECT_EQ(
+            shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+            soldAtTheCopy ? QStringList{"-3"} : QStringList());
+        EXPECT_EQ(
+            shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'B1'"),
+            QStringList{"19.8"});
+    }
+}
+
+// The doctor, owing an opening balance, is renamed at both counters, each
+// its own way: the copy's rename is not made here, and the doctor stands as
+// two. His opening stays with him here: under the copy's name come in only
+// the copy's new bills, one of them deleted there Date Wise into his
+// opening.
+TEST(MergedRenames, NotMadeHereLeaveThePartysOpeningWithHimHere)
+{
+    Sequence shop(1);
+    Sequence copy(2);
+    buy(shop, kDay, "TAB", "P500", "B1", 40);
+    shop.exec("UPDATE LedgerGroup SET OpeningBal = 100 WHERE Name = 'DR SHARMA'");
+    shop.exec("UPDATE Customers SET openingBal = 60 WHERE cname = 'DR SHARMA'");
+    sell(shop, kDay, {{"TAB", "B1", "5"}});
+    copy.copyOf(shop);
+    renameTheDoctor(shop, QStringLiteral("DR VERMA"));
+    renameTheDoctor(copy, QStringLiteral("DR RAMAN"));
+    const ShopFigures copyBefore = ShopFigures::of(copy);
+    sell(copy, kDay.addDays(1), {{"TAB", "B1", "3"}});
+    sell(copy, kDay.addDays(2), {{"TAB", "B1", "2"}});
+    deleteTheDay(copy, kDay.addDays(2));
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const ShopFigures before = ShopFigures::of(shop);
+    const ShopFigures copyAfter = ShopFigures::of(copy);
+    mergedTwice(shop, copy);
+    const ShopFigures after = ShopFigures::of(shop);
+    for (const char *report : {"ledger / ", "client ledger / ", "customer statement / "}) {
+        const QString verma = QLatin1String(report) + QStringLiteral("DR VERMA");
+        const QString raman = QLatin1String(report) + QStringLiteral("DR RAMAN");
+        EXPECT_EQ(after.figures.at(verma), before.figures.at(verma)) << report;
+        EXPECT_NEAR(after.figures.at(raman),
+                    copyAfter.figures.at(raman) - copyBefore.figures.at(raman), 0.005)
+            << report;
+    }
+}
