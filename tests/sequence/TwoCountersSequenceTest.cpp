@@ -7,6 +7,7 @@
 #include "maintenance/PeriodReset.h"
 #include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
+#include "masters/OpeningBatches.h"
 #include "support/BooksCheck.h"
 #include "support/PartyReports.h"
 
@@ -507,6 +508,63 @@ void addCopyResetSteps(Steps &steps)
                      [](Sequence &s) { return resetAtTheCopy(s, Kind::Period); }, true});
 }
 
+// A batch typed in the item window's batch grid and the item's stock set to
+// its batches, as the window saves it; a refusal is no step taken.
+bool batchTyped(Sequence &s, const QString &code, const QString &category, const QString &batch,
+                double quantity)
+{
+    const ActionResult typed =
+        OpeningBatches(s.db()).add({code, category, 20, batch, QDate(2027, 9, 1), quantity});
+    if (!typed.done)
+        return false;
+    s.exec(QStringLiteral("UPDATE ItemInfo SET Quantity = %1 WHERE ItemCode = ?")
+               .arg(BatchCategory::stockOf(QStringLiteral("ItemInfo"))),
+           {code});
+    return true;
+}
+
+// The item window at either counter: a new batch typed in, numbered after
+// the counter (`prefix`) so that the two never type one number; and at the
+// shop (`counting`) a typed batch counted again, now and then to nothing,
+// which takes its row and its opening row away where no document moved it.
+void addBatchGridSteps(Steps &steps, const QString &at, const QString &prefix, bool counting)
+{
+    steps.push_back({"batch typed in the item window" + at, 1, [prefix](Sequence &s) {
+                         const std::vector<QVariantList> items =
+                             s.read("SELECT ItemCode, Category FROM ItemInfo"
+                                    " WHERE ifnull(Product, 0) = 0 AND ifnull(Service, 0) = 0"
+                                    " ORDER BY rowid");
+                         if (items.empty())
+                             return false;
+                         const QVariantList &item = s.oneOf(items);
+                         const QString batch = prefix + QString::number(1000 + s.below(9000));
+                         if (!s.column("SELECT 1 FROM LocationItem WHERE BatchNo = ?", {batch})
+                                  .isEmpty())
+                             return false;
+                         return batchTyped(s, item.value(0).toString(), item.value(1).toString(),
+                                           batch, 1 + s.below(30));
+                     }});
+    if (!counting)
+        return;
+    steps.push_back({"typed batch counted in the item window" + at, 1, [](Sequence &s) {
+                         const std::vector<QVariantList> batches = s.read(
+                             "SELECT o.ItemCode, o.Category, o.BatchNo, l.Quantity"
+                             " FROM OpeningStock o JOIN LocationItem l ON l.ItemCode = o.ItemCode"
+                             " AND l.BatchNo = o.BatchNo AND "
+                             + GodownRows::isBatchRow("l") + " ORDER BY o.rowid");
+                         if (batches.empty())
+                             return false;
+                         const QVariantList &batch = s.oneOf(batches);
+                         const double counted =
+                             s.chance(50) ? 0
+                                          : std::max(0.0, std::floor(batch.value(3).toDouble())
+                                                              + s.below(5) - 2);
+                         return batchTyped(s, batch.value(0).toString(),
+                                           batch.value(1).toString(), batch.value(2).toString(),
+                                           counted);
+                     }});
+}
+
 struct Counters
 {
     Steps shop;
@@ -555,6 +613,8 @@ Counters countersSteps(const QStringList &leftOut)
     addResetSteps(counters.shop);
     addCopyRenameSteps(counters.copy);
     addCopyResetSteps(counters.copy);
+    addBatchGridSteps(counters.shop, QString(), QStringLiteral("TS"), true);
+    addBatchGridSteps(counters.copy, QStringLiteral(" at the copy"), QStringLiteral("TC"), false);
     for (Steps *steps : {&counters.shop, &counters.copy}) {
         steps->erase(std::remove_if(steps->begin(), steps->end(),
                                     [&leftOut](const Step &step) {
