@@ -5,11 +5,14 @@
 
 #include "core/Dates.h"
 
+#include <algorithm>
+
 namespace Schema::Groups {
 
 namespace {
 
 using T = Type;
+using R = Ref;
 
 // One line of an account statement; the day-book print copies it whole.
 std::vector<Column> statementColumns()
@@ -145,12 +148,14 @@ std::vector<Table> unfilledTables()
 std::vector<Table> legacyTables()
 {
     return {
-        // The stock corrections counted from the item enquiry, one row each,
-        // its Quantity the change it made, Kind 'CORRECTION'.
+        // The stock corrections counted from the item enquiry or the batch
+        // grid, one row each, its Quantity the change it made, Kind
+        // 'CORRECTION'; its item follows a change of the item's category or
+        // code, as the opening stock's does.
         {"StockMovement",
          {{"MoveDate", T::Date},
-          {"Category", T::Text},
-          {"ItemCode", T::Text},
+          {"Category", T::Text, R::ItemCategory},
+          {"ItemCode", T::Text, R::ItemCode},
           {"BatchNo", T::Text},
           {"Kind", T::Text},
           {"RefNo", T::Text},
@@ -201,8 +206,12 @@ std::vector<Unmarked> unmarkedWorkTables()
 {
     std::vector<Unmarked> result;
     auto add = [&](const std::vector<Table> &tables, const QString &reason) {
-        for (const Table &table : tables)
-            result.push_back({QLatin1String(table.name), QString(), reason});
+        for (const Table &table : tables) {
+            // A table with a marked column is renamed through its marks.
+            if (std::none_of(table.columns.begin(), table.columns.end(),
+                             [](const Column &column) { return column.ref != Ref::None; }))
+                result.push_back({QLatin1String(table.name), QString(), reason});
+        }
     };
     add(reportWorkTables(), QStringLiteral("a work table, emptied and filled again from the"
                                            " stored records at every run"));

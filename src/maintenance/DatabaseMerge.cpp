@@ -9,6 +9,7 @@
 #include "core/Dates.h"
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
+#include "masters/StockMoves.h"
 #include "maintenance/MergeCountedRows.h"
 #include "maintenance/MergeInvoices.h"
 #include "maintenance/MergePlan.h"
@@ -284,30 +285,15 @@ bool DatabaseMerge::finish(WorkProgress &progress)
     return true;
 }
 
-// A batch row names no category: the documents that brought it in do
-// (BatchCategory). A sale of the other file from a batch whose purchase
-// this file removed moves a batch row no document here names, which would
-// count under the first category holding the code, not the one the sale's
-// lines name, and each register would be off. An opening row of nothing in
-// the lines' category names it, as the carry of a deletion keeps a bought
+// A sale of the other file from a batch whose purchase this file removed
+// moves a batch row no document here names: it keeps its lines' category
+// (StockMoves::keepSoldCategory), as the carry of a deletion keeps a bought
 // batch's category (StockCarry).
 bool DatabaseMerge::keepSoldBatchesCategories()
 {
     if (!m_saleLinesFrom)
         return true;
-    const QString batch = QStringLiteral("l");
-    if (!m_save->exec(
-            QStringLiteral(
-                "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
-                " SELECT s.BatchNo, s.Category, s.ItemCode, 0, max(i.PurchaseRate),"
-                " max(l.Location) FROM SaleItems s"
-                " JOIN ItemInfo i ON i.ItemCode = s.ItemCode AND i.Category = s.Category"
-                " JOIN LocationItem l ON l.ItemCode = s.ItemCode AND l.BatchNo = s.BatchNo AND %1"
-                " WHERE s.rowid > ? AND %2 IS NULL AND %3 IS NOT s.Category"
-                " GROUP BY s.ItemCode, s.BatchNo, s.Category")
-                .arg(GodownRows::isBatchRow(batch), BatchCategory::namedBy(batch),
-                     BatchCategory::of(batch)),
-            {*m_saleLinesFrom}))
+    if (!StockMoves::keepSoldCategory(*m_save, QStringLiteral("s.rowid > ?"), {*m_saleLinesFrom}))
         return stop(QStringLiteral("Bringing in the postings, the batches' categories: ")
                     + m_save->error());
     return true;

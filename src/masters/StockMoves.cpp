@@ -105,6 +105,23 @@ bool dropEmptyBatch(Save &save, const QString &itemCode, const QString &batchNo)
                      {trimBlanks(itemCode), trimBlanks(batchNo)});
 }
 
+bool keepSoldCategory(Save &save, const QString &salesWhere, const QVariantList &values)
+{
+    const QString batch = QStringLiteral("l");
+    return save.exec(
+        QStringLiteral("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+                       " SELECT s.BatchNo, s.Category, s.ItemCode, 0, max(i.PurchaseRate),"
+                       " max(l.Location) FROM SaleItems s"
+                       " JOIN ItemInfo i ON i.ItemCode = s.ItemCode AND i.Category = s.Category"
+                       " JOIN LocationItem l ON l.ItemCode = s.ItemCode AND l.BatchNo = s.BatchNo"
+                       " AND %1"
+                       " WHERE (%4) AND %2 IS NULL AND %3 IS NOT s.Category"
+                       " GROUP BY s.ItemCode, s.BatchNo, s.Category")
+            .arg(GodownRows::isBatchRow(batch), BatchCategory::namedBy(batch),
+                 BatchCategory::of(batch), salesWhere),
+        values);
+}
+
 std::optional<ActionResult> takeBackRefusal(Database &db, const QString &category,
                                             const QString &itemCode, const QString &batchNo,
                                             double quantity)

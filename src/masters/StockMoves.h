@@ -44,6 +44,15 @@ bool takeBack(Save &save, const QString &category, const QString &itemCode,
 // batch: a line keeps its batch to be read back, returned and reported.
 bool dropEmptyBatch(Save &save, const QString &itemCode, const QString &batchNo);
 
+// A batch row names no category: the documents that brought stock into it
+// do (BatchCategory). Where the last of them leaves it (a purchase line
+// removed or moved to another batch) or none here names it (a merge's sale
+// from a batch whose purchase this file removed) while bills still sell from
+// it, the batch would count under the first category holding the code, not
+// the one its sale lines name: an opening row of nothing in their category
+// names it. `salesWhere` picks the sale lines (SaleItems s) to look at.
+bool keepSoldCategory(Save &save, const QString &salesWhere, const QVariantList &values);
+
 // What takeBack refuses of taking `quantity` (below 0) out of the batch as it
 // stands, read before anything is written so a window can say it before its
 // questions; a failed read as a failure. None when the move may go.

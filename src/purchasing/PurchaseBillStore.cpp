@@ -418,6 +418,13 @@ struct LineBatch
     QString batchNo;
 };
 
+// A batch a line left, sold from, keeps the category its bills name.
+bool keepSoldCategory(Save &save, const PickedLine &left)
+{
+    return StockMoves::keepSoldCategory(save, QStringLiteral("s.ItemCode = ? AND s.BatchNo = ?"),
+                                        {left.itemCode, left.batchNo});
+}
+
 // The stock of a line added or changed: what the picked line held leaves its
 // batch, `stock` comes into the line's. A line changed within its batch moves
 // the difference alone, so a batch sold from since may still be lowered as
@@ -441,7 +448,8 @@ bool moveChangedLine(Save &save, const std::optional<PickedLine> &picked, double
                           : StockMoves::move(save, now.category, now.itemCode, now.batchNo, change);
     }
     return StockMoves::takeBack(save, picked->category, picked->itemCode, picked->batchNo, -held)
-        && StockMoves::move(save, now.category, now.itemCode, now.batchNo, stock);
+        && StockMoves::move(save, now.category, now.itemCode, now.batchNo, stock)
+        && keepSoldCategory(save, *picked);
 }
 
 } // namespace
@@ -658,7 +666,8 @@ ActionResult PurchaseBillStore::deleteLine(PurchaseHeader &header, PurchaseLine 
         return save.failed();
     // Only a line still stored gives its stock back.
     if (save.changes() > 0
-        && !StockMoves::takeBack(save, picked.category, picked.itemCode, picked.batchNo, -*held))
+        && (!StockMoves::takeBack(save, picked.category, picked.itemCode, picked.batchNo, -*held)
+            || !keepSoldCategory(save, picked)))
         return save.failed();
     // The P-ID goes whole, as the document register holds a purchase: its
     // pair, its totals and its header. One kept is stated again from what it

@@ -148,6 +148,31 @@ const GridCase kGridCases[] = {
          EXPECT_TRUE(deleted.done) << deleted.message().toStdString();
      },
      {{"TAB/P500", registerLine(20, 0, 1, 19)}}},
+    // The same count, then the tablets moved to CAP in the item window:
+    // the count goes with them, as their opening stock and sale do.
+    {"ACountTypedThenTheItemMovedToAnotherCategory",
+     [](Sequence &shop) {
+         openingBatch(shop, "TAB", "P500", "B1", 20);
+         sell(shop, kGridDay, {{"TAB", "B1", "50"}});
+     },
+     [](Sequence &, FrmItems &window) {
+         typeGridStockOver(window, "TAB", "P500", "14");
+         enterGridBatch(window, "B1", "14");
+         click(&window, "CmdOK");
+     },
+     {},
+     {{"TAB/P500", registerLine(20, 0, 5 + 1, 14)}},
+     [](Sequence &shop) {
+         ItemStore items(shop.db());
+         const Loaded<std::optional<ItemForm>> loaded = items.load("TAB", "P500");
+         ASSERT_TRUE(loaded.ok() && loaded->has_value());
+         ItemForm form = **loaded;
+         const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+         form.category = QStringLiteral("CAP");
+         const ItemSaveResult moved = items.save(form, &picked, kGridDay);
+         ASSERT_TRUE(moved.done) << moved.message().toStdString();
+     },
+     {{"CAP/P500", registerLine(20, 0, 5 + 1, 14)}}},
 };
 
 class ItemBatchGridTest : public ::testing::TestWithParam<GridCase>

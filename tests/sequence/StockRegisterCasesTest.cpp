@@ -4,6 +4,7 @@
 #include "maintenance/FrmBackUp.h"
 #include "maintenance/FrmRefreshData.h"
 #include "purchasing/Production.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -257,4 +258,31 @@ TEST(StockRegisterMergeTest, TwoShopsThatOpenedTheSameBatchesMergedTwice)
         EXPECT_EQ(registerFaults(open), QStringList());
         expectBooksBalance(open.db());
     }
+}
+
+// Paracetamol is kept as tablets and as capsules under one code. A batch of
+// tablets bought, sold from and taken back whole, then its purchase line
+// removed: the bill and its return still name the batch, which stays the
+// tablets' (by an opening row of nothing), not the capsules' that come
+// first.
+TEST(StockRegisterCases, ABatchSoldFromKeepsItsCategoryOnceItsPurchaseLineIsRemoved)
+{
+    Sequence shop(6);
+    const qint64 pid = buy(shop, kRegisterDay, "TAB", "X1", "B5", 10);
+    const qint64 slip = sell(shop, kRegisterDay, {{"TAB", "B5", "4"}}).issueSlip;
+    returnSold(shop, kRegisterDay, slip, "B5", 4);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(pid);
+    ASSERT_TRUE(opened.ok());
+    PurchaseHeader header = opened->header;
+    PurchaseLine line;
+    ASSERT_TRUE(*store.pickLine(header, opened->lines.front(), line));
+    const ActionResult removed = store.deleteLine(header, line, shop.yes);
+    ASSERT_TRUE(removed.done) << removed.message().toStdString();
+    EXPECT_EQ(shop.column("SELECT Category || ' ' || printf('%g', Quantity) FROM OpeningStock"
+                          " WHERE ItemCode = 'X1' AND BatchNo = 'B5'"),
+              QStringList{"TAB 0"});
+    EXPECT_EQ(registerFaults(shop), QStringList());
+    EXPECT_EQ(booksFaults(shop.db()), QStringList());
 }
