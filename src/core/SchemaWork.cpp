@@ -207,10 +207,21 @@ std::vector<Unmarked> unmarkedWorkTables()
     std::vector<Unmarked> result;
     auto add = [&](const std::vector<Table> &tables, const QString &reason) {
         for (const Table &table : tables) {
-            // A table with a marked column is renamed through its marks.
-            if (std::none_of(table.columns.begin(), table.columns.end(),
-                             [](const Column &column) { return column.ref != Ref::None; }))
+            // A table with a marked column is renamed through its marks:
+            // its other columns are the ones left.
+            const bool marked =
+                std::any_of(table.columns.begin(), table.columns.end(),
+                            [](const Column &column) { return column.ref != Ref::None; });
+            if (!marked) {
                 result.push_back({QLatin1String(table.name), QString(), reason});
+                continue;
+            }
+            for (const Column &column : table.columns) {
+                if (column.ref == Ref::None)
+                    result.push_back({QLatin1String(table.name), QLatin1String(column.name),
+                                      QStringLiteral("no record's name: only the marked"
+                                                     " columns of the table name one")});
+            }
         }
     };
     add(reportWorkTables(), QStringLiteral("a work table, emptied and filled again from the"
