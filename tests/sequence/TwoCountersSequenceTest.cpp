@@ -21,8 +21,10 @@
 // A shop with two counters: the second works on a plain copy of the shop's
 // file, which the shop merges back now and then, handing out a fresh copy
 // of the merged file after each merge. Both add bills, purchases, returns
-// and vouchers, rename a party and move an item to another category; the
-// shop also resets for a new period or deletes a few days' bills. After
+// and vouchers, rename a party, move an item to another category, type
+// batches in the item window and count stock; the shop also counts its
+// typed batches again, produces and resets for a new period or deletes a
+// few days' bills, and the copy resets and deletes bills too. After
 // every merge a model of the documents (by their identities: each file's,
 // less what the shop removed) and of every figure (the shop's as they stood,
 // and what the copy's new documents added, each under the name its party or
@@ -613,6 +615,16 @@ Counters countersSteps(const QStringList &leftOut)
     addResetSteps(counters.shop);
     addCopyRenameSteps(counters.copy);
     addCopyResetSteps(counters.copy);
+    // Counts at both counters; production, its reversal and the stock
+    // worked out again from the documents at the shop (the copy's
+    // production adds to its last voucher, one both may hold).
+    Steps stock;
+    addStockSteps(stock);
+    for (const Step &step : stock) {
+        counters.shop.push_back(step);
+        if (step.name == QLatin1String("stock correction"))
+            counters.copy.push_back(step);
+    }
     addBatchGridSteps(counters.shop, QString(), QStringLiteral("TS"), true);
     addBatchGridSteps(counters.copy, QStringLiteral(" at the copy"), QStringLiteral("TC"), false);
     for (Steps *steps : {&counters.shop, &counters.copy}) {
@@ -955,7 +967,7 @@ TEST(TwoCountersSequenceTest, EachMergeOfTheCopyKeepsEveryDocumentOnceAndEveryFi
     const Counters steps = countersSteps(leftOut);
     std::map<QString, int> taken;
     QStringList faults;
-    for (const quint32 seed : seedsFrom("TESSELIN_TWO_COUNTERS_SEEDS", {101, 102, 103})) {
+    for (const quint32 seed : seedsFrom("TESSELIN_TWO_COUNTERS_SEEDS", {101, 102, 103, 104, 105})) {
         TwoCounters counters(seed, taken);
         faults << counters.run(steps, 20, stepsFrom("TESSELIN_TWO_COUNTERS_STEPS", 72), 24);
     }
