@@ -103,6 +103,23 @@ void printBooks(Database &db, const char *after)
 #endif
 }
 
+// The pages the file's rows take (its free pages apart), in MB, and the
+// records a reset keeps of what it removed: the identities and the carries.
+void printKept(Database &db, const char *when)
+{
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()
+        - db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    const qint64 size = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    std::printf("  %s: %.0f MB in use; %lld removed identities, %lld records of carries\n", when,
+                double(pages * size) / (1024.0 * 1024.0),
+                db.scalar(QStringLiteral("SELECT count(*) FROM %1")
+                              .arg(DocumentKinds::removedTable()))
+                    .toLongLong(),
+                db.scalar(QStringLiteral("SELECT count(*) FROM %1")
+                              .arg(DocumentKinds::carriesTable()))
+                    .toLongLong());
+}
+
 // The documents of each kind with a merge stage, counted by their header's
 // keys, and the lines and postings.
 QList<qint64> documentCounts(Database &db)
@@ -298,6 +315,7 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
 
         if (!yearsDeletion(*db))
             return;
+        printKept(*db, "before the reset");
 
         const double copy = timed([&] {
             const Loaded<QString> written =
@@ -310,12 +328,15 @@ void periodSection(const std::vector<Shop> &shops, const QDir &work)
 
         SteppedChange reset(*db, PeriodReset::stepsFor(options, {true, true}),
                             PeriodReset::failure(), PeriodReset::done());
-        const double total = runSteps(reset, true);
+        // TESSELIN_BENCH_DETAIL names each statement of 50 ms or more.
+        const double total = runSteps(
+            reset, true, qEnvironmentVariableIsSet("TESSELIN_BENCH_DETAIL") ? db.get() : nullptr);
         if (total < 0)
             return;
         std::printf("  period reset: %.0f ms, %.2fx the plain pass (aim: within 8x)\n", total,
                     total / pass);
         printBooks(*db, "the reset");
+        printKept(*db, "after the reset");
         const QString path = db->path();
         db.reset();
         QFile::remove(path);

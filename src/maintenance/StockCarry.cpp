@@ -206,19 +206,30 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 
 // Each gone document's share of each batch's carry, recorded against the
 // opening row of the batch that took it (DocumentKinds::carriesTable); a
-// batch whose carry cancelled out to no row records nothing.
+// batch whose carry cancelled out to no row records nothing. Each batch's
+// row (its first) is looked up once, not once a document.
 bool recordCarries(Save &save)
 {
-    return save.exec(
-        QStringLiteral(
-            "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
-            " SELECT Identity, TableName, 'OpeningStock', Opening, Quantity FROM (SELECT"
-            " c.Identity, c.TableName, (SELECT o.%2 FROM OpeningStock o WHERE"
-            " o.ItemCode = c.ItemCode AND o.Category = c.Category AND o.BatchNo = c.BatchNo"
-            " ORDER BY o.rowid LIMIT 1) AS Opening, total(c.Quantity) AS Quantity FROM %3 c"
-            " GROUP BY c.Identity, c.TableName, c.ItemCode, c.Category, c.BatchNo)"
-            " WHERE Opening IS NOT NULL AND abs(Quantity) >= 1e-9")
-            .arg(DocumentKinds::carriesTable(), Schema::documentIdentity(), kMoves));
+    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.CarriedOpenings"))
+        && save.exec(QStringLiteral("CREATE TEMP TABLE CarriedOpenings (ItemCode TEXT COLLATE NOCASE,"
+                                    " Category TEXT COLLATE NOCASE, BatchNo TEXT COLLATE NOCASE,"
+                                    " Opening TEXT, PRIMARY KEY (ItemCode, Category, BatchNo))"))
+        && save.exec(QStringLiteral("INSERT OR IGNORE INTO temp.CarriedOpenings"
+                                    " SELECT ItemCode, Category, BatchNo, %1 FROM OpeningStock"
+                                    " WHERE ItemCode IS NOT NULL AND Category IS NOT NULL"
+                                    " AND BatchNo IS NOT NULL ORDER BY rowid")
+                         .arg(Schema::documentIdentity()))
+        && save.exec(
+            QStringLiteral(
+                "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
+                " SELECT c.Identity, c.TableName, 'OpeningStock', o.Opening, total(c.Quantity)"
+                " FROM %2 c JOIN temp.CarriedOpenings o ON o.ItemCode = c.ItemCode"
+                " AND o.Category = c.Category AND o.BatchNo = c.BatchNo"
+                " WHERE o.Opening IS NOT NULL"
+                " GROUP BY c.Identity, c.TableName, c.ItemCode, c.Category, c.BatchNo"
+                " HAVING abs(total(c.Quantity)) >= 1e-9")
+                .arg(DocumentKinds::carriesTable(), kMoves))
+        && save.exec(QStringLiteral("DROP TABLE temp.CarriedOpenings"));
 }
 
 } // namespace
