@@ -82,6 +82,21 @@ void PrintTo(const GridCase &c, std::ostream *out)
     *out << c.name;
 }
 
+// 5 strips sold from an opening batch of 20.
+void soldFiveOfTwenty(Sequence &shop)
+{
+    openingBatch(shop, "TAB", "P500", "B1", 20);
+    sell(shop, kGridDay, {{"TAB", "B1", "50"}});
+}
+
+// The tablets' stock typed over as 14 and their batch counted at 14.
+void countedFourteen(Sequence &, FrmItems &window)
+{
+    typeGridStockOver(window, "TAB", "P500", "14");
+    enterGridBatch(window, "B1", "14");
+    click(&window, "CmdOK");
+}
+
 const GridCase kGridCases[] = {
     // The stock typed over as 35 and the purchased batch given 5: the
     // purchase's 10 stand, the count of 5 is logged as gone out, and what
@@ -129,15 +144,8 @@ const GridCase kGridCases[] = {
     // 5 strips sold from 20 and 14 counted: the count takes one more out;
     // the bill deleted gives its 5 back, the count stays.
     {"ACountTypedAfterASaleThenTheBillDeleted",
-     [](Sequence &shop) {
-         openingBatch(shop, "TAB", "P500", "B1", 20);
-         sell(shop, kGridDay, {{"TAB", "B1", "50"}});
-     },
-     [](Sequence &, FrmItems &window) {
-         typeGridStockOver(window, "TAB", "P500", "14");
-         enterGridBatch(window, "B1", "14");
-         click(&window, "CmdOK");
-     },
+     soldFiveOfTwenty,
+     countedFourteen,
      {},
      {{"TAB/P500", registerLine(20, 0, 5 + 1, 14)}},
      [](Sequence &shop) {
@@ -151,15 +159,8 @@ const GridCase kGridCases[] = {
     // The same count, then the tablets moved to CAP in the item window:
     // the count goes with them, as their opening stock and sale do.
     {"ACountTypedThenTheItemMovedToAnotherCategory",
-     [](Sequence &shop) {
-         openingBatch(shop, "TAB", "P500", "B1", 20);
-         sell(shop, kGridDay, {{"TAB", "B1", "50"}});
-     },
-     [](Sequence &, FrmItems &window) {
-         typeGridStockOver(window, "TAB", "P500", "14");
-         enterGridBatch(window, "B1", "14");
-         click(&window, "CmdOK");
-     },
+     soldFiveOfTwenty,
+     countedFourteen,
      {},
      {{"TAB/P500", registerLine(20, 0, 5 + 1, 14)}},
      [](Sequence &shop) {

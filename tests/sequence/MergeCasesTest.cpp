@@ -966,19 +966,6 @@ TEST(MergedAgain, AfterAPeriodResetBringsNothingBack)
 
 namespace {
 
-// The shop's purchase of `pid` gone with its only line, as the purchase
-// window removes it.
-void removeThePurchase(Sequence &shop, qint64 pid)
-{
-    PurchaseBillStore store(shop.db());
-    const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(pid);
-    ASSERT_TRUE(opened.ok());
-    PurchaseHeader header = opened->header;
-    PurchaseLine line;
-    ASSERT_TRUE(*store.pickLine(header, opened->lines.front(), line));
-    ASSERT_TRUE(store.deleteLine(header, line, shop.yes).done);
-}
-
 QString mergedReport(Sequence &shop, Sequence &copy)
 {
     QTemporaryDir folder;

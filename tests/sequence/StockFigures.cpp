@@ -2,6 +2,7 @@
 
 #include "enquiries/StockRegister.h"
 #include "masters/OpeningBatches.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseReturns.h"
 #include "wholesale/SaleReturnStore.h"
 
@@ -15,6 +16,18 @@ void openingBatch(Sequence &shop, const QString &category, const QString &code,
     ASSERT_TRUE(added.done) << added.message().toStdString();
     shop.exec("UPDATE ItemInfo SET Quantity = Quantity + ? WHERE ItemCode = ? AND Category = ?",
               {quantity, code, category});
+}
+
+void removeThePurchase(Sequence &shop, qint64 pid)
+{
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(pid);
+    ASSERT_TRUE(opened.ok());
+    PurchaseHeader header = opened->header;
+    PurchaseLine line;
+    ASSERT_TRUE(*store.pickLine(header, opened->lines.front(), line));
+    const ActionResult removed = store.deleteLine(header, line, shop.yes);
+    ASSERT_TRUE(removed.done) << removed.message().toStdString();
 }
 
 void returnSold(Sequence &shop, const QDate &day, qint64 slip, const QString &batch,

@@ -18,6 +18,9 @@ void openingBatch(Sequence &shop, const QString &category, const QString &code,
 // Goods of a batch of the bill on `slip` returned on `day`.
 void returnSold(Sequence &shop, const QDate &day, qint64 slip, const QString &batch,
                 double quantity);
+// The first line of the shop's purchase of `pid` removed, as the purchase
+// window removes it (the purchase goes with its only line).
+void removeThePurchase(Sequence &shop, qint64 pid);
 // Goods of a batch returned to the shop's supplier on `day`, on a slip of
 // their own.
 void returnBought(Sequence &shop, const QDate &day, const QString &batch, double quantity);

@@ -4,7 +4,6 @@
 #include "maintenance/FrmBackUp.h"
 #include "maintenance/FrmRefreshData.h"
 #include "purchasing/Production.h"
-#include "purchasing/PurchaseBillStore.h"
 #include "support/BooksCheck.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
@@ -272,14 +271,8 @@ TEST(StockRegisterCases, ABatchSoldFromKeepsItsCategoryOnceItsPurchaseLineIsRemo
     const qint64 slip = sell(shop, kRegisterDay, {{"TAB", "B5", "4"}}).issueSlip;
     returnSold(shop, kRegisterDay, slip, "B5", 4);
     ASSERT_FALSE(::testing::Test::HasFailure());
-    PurchaseBillStore store(shop.db());
-    const Loaded<ReopenedPurchase> opened = store.openByPurchaseId(pid);
-    ASSERT_TRUE(opened.ok());
-    PurchaseHeader header = opened->header;
-    PurchaseLine line;
-    ASSERT_TRUE(*store.pickLine(header, opened->lines.front(), line));
-    const ActionResult removed = store.deleteLine(header, line, shop.yes);
-    ASSERT_TRUE(removed.done) << removed.message().toStdString();
+    removeThePurchase(shop, pid);
+    ASSERT_FALSE(::testing::Test::HasFailure());
     EXPECT_EQ(shop.column("SELECT Category || ' ' || printf('%g', Quantity) FROM OpeningStock"
                           " WHERE ItemCode = 'X1' AND BatchNo = 'B5'"),
               QStringList{"TAB 0"});
