@@ -947,22 +947,21 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             return true;
         };
 
-        if (!present) {
-            const std::optional<double> coming = !stage.addsUp
-                ? std::optional<double>(0)
-                : m_plan->newBatch(values[run.item], values[run.batch],
-                                   numberOf(values[run.quantity]),
-                                   run.place < 0 ? QVariant() : values[run.place]);
-            if (!coming) {
-                ++counts.kept;
-                counts.keptKeys << keyText(keys);
-            } else {
-                if (stage.addsUp)
-                    values[run.quantity] = *coming;
-                openingAsHeldHere(stage, values);
-                if (!insertRow(values, keys, counts))
-                    return false;
-            }
+        // A batch this file lacks comes in at what the plan says of it.
+        std::optional<double> newStock;
+        if (!present && stage.addsUp)
+            newStock = m_plan->newBatch(values[run.item], values[run.batch],
+                                        numberOf(values[run.quantity]),
+                                        run.place < 0 ? QVariant() : values[run.place]);
+        if (!present && stage.addsUp && !newStock) {
+            ++counts.kept;
+            counts.keptKeys << keyText(keys);
+        } else if (!present) {
+            if (newStock)
+                values[run.quantity] = *newStock;
+            openingAsHeldHere(stage, values);
+            if (!insertRow(values, keys, counts))
+                return false;
         } else if (stage.addsUp ? !addsStock(updates) : equal) {
             if (equal)
                 ++counts.equal;

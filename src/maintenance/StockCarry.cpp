@@ -206,19 +206,20 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 
 // Each gone document's share of each batch's carry, recorded against the
 // opening row of the batch that took it (DocumentKinds::carriesTable); a
-// batch whose carry cancelled out to no row records nothing. Each batch's
-// row (its first) is looked up once, not once a document.
+// batch whose carry cancelled out to no row records nothing. Each batch
+// carried has its row (its first) looked up once, not once a document.
 bool recordCarries(Save &save)
 {
     return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.CarriedOpenings"))
         && save.exec(QStringLiteral("CREATE TEMP TABLE CarriedOpenings (ItemCode TEXT COLLATE NOCASE,"
                                     " Category TEXT COLLATE NOCASE, BatchNo TEXT COLLATE NOCASE,"
-                                    " Opening TEXT, PRIMARY KEY (ItemCode, Category, BatchNo))"))
-        && save.exec(QStringLiteral("INSERT OR IGNORE INTO temp.CarriedOpenings"
-                                    " SELECT ItemCode, Category, BatchNo, %1 FROM OpeningStock"
-                                    " WHERE ItemCode IS NOT NULL AND Category IS NOT NULL"
-                                    " AND BatchNo IS NOT NULL ORDER BY rowid")
-                         .arg(Schema::documentIdentity()))
+                                    " Opening TEXT, UNIQUE (ItemCode, Category, BatchNo))"))
+        && save.exec(QStringLiteral("INSERT INTO temp.CarriedOpenings SELECT b.ItemCode,"
+                                    " b.Category, b.BatchNo, (SELECT o.%1 FROM OpeningStock o"
+                                    " WHERE o.ItemCode = b.ItemCode AND o.Category = b.Category"
+                                    " AND o.BatchNo = b.BatchNo ORDER BY o.rowid LIMIT 1)"
+                                    " FROM (SELECT DISTINCT ItemCode, Category, BatchNo FROM %2) b")
+                         .arg(Schema::documentIdentity(), kMoves))
         && save.exec(
             QStringLiteral(
                 "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
