@@ -445,6 +445,14 @@ void olderShopUpgraded(Sequence &shop)
     ASSERT_EQ(FileUpgrade(shop.db()).runToEnd(), QString());
 }
 
+// 40 strips of the tablets bought in batch B1 and 5 sold, before the files
+// part.
+void tabletsBoughtAndFiveSold(Sequence &open, Sequence &)
+{
+    buy(open, kDay, "TAB", "P500", "B1", 40);
+    sell(open, kDay, {{"TAB", "B1", "5"}});
+}
+
 const MergeCase kIdentityCases[] = {
     // Two shops of a program older still, each brought up to date, with a
     // bill on one slip, party and day and a purchase of one number,
@@ -515,10 +523,7 @@ const MergeCase kIdentityCases[] = {
     // the name it knows, and takes his receipt: both come in under his
     // name here.
     {"ANewBillUnderTheOldNameMergedAfterARename",
-     [](Sequence &open, Sequence &) {
-         buy(open, kDay, "TAB", "P500", "B1", 40);
-         sell(open, kDay, {{"TAB", "B1", "5"}});
-     },
+     tabletsBoughtAndFiveSold,
      [](Sequence &open, Sequence &other) {
          renameTheDoctor(open, QStringLiteral("DR R"));
          renameTheDoctor(open, Sequence::kDoctor);
@@ -535,20 +540,14 @@ const MergeCase kIdentityCases[] = {
     // An unchanged copy merged back after the tablets were moved from TAB
     // to CAP here (with their godown row at the works): nothing comes in.
     {"AnUnchangedCopyMergedBackAfterACategoryChange",
-     [](Sequence &open, Sequence &) {
-         buy(open, kDay, "TAB", "P500", "B1", 40);
-         sell(open, kDay, {{"TAB", "B1", "5"}});
-     },
+     tabletsBoughtAndFiveSold,
      [](Sequence &open, Sequence &) { moveToCategory(open, "P500", "TAB", "CAP"); },
      nothingInTheOldCategory, kTabletsMoved},
     // The tablets moved to CAP here; the other counter, still holding them
     // under TAB, buys more into their batch and a new one, and sells: all
     // of it comes into CAP, whose register adds up.
     {"ABatchOfTheOldCategoryMergedAfterACategoryChange",
-     [](Sequence &open, Sequence &) {
-         buy(open, kDay, "TAB", "P500", "B1", 40);
-         sell(open, kDay, {{"TAB", "B1", "5"}});
-     },
+     tabletsBoughtAndFiveSold,
      [](Sequence &open, Sequence &other) {
          moveToCategory(open, "P500", "TAB", "CAP");
          sell(open, kDay.addDays(1), {{"CAP", "B1", "2"}});
@@ -643,10 +642,7 @@ const MergeCase kIdentityCases[] = {
     // TAB: merged, they are one item in CAP, every batch, line and register
     // of theirs with them, and nothing is refused.
     {"AnItemMovedToAnotherCategoryAtTheCopyWithASaleThere",
-     [](Sequence &open, Sequence &) {
-         buy(open, kDay, "TAB", "P500", "B1", 40);
-         sell(open, kDay, {{"TAB", "B1", "5"}});
-     },
+     tabletsBoughtAndFiveSold,
      [](Sequence &open, Sequence &other) {
          moveToCategory(other, "P500", "TAB", "CAP");
          sell(other, kDay.addDays(1), {{"CAP", "B1", "3"}});
@@ -814,8 +810,7 @@ TEST(MergedRenames, MadeAtTheOtherCounterButNotSoundHereAreNamedInTheReport)
 {
     Sequence open(1);
     Sequence other(2);
-    buy(open, kDay, "TAB", "P500", "B1", 40);
-    sell(open, kDay, {{"TAB", "B1", "5"}});
+    tabletsBoughtAndFiveSold(open, other);
     other.copyOf(open);
     open.exec("INSERT INTO LedgerGroup (Name, GroupName, City, Address)"
               " VALUES ('DR RAMAN', 'Doctor', 'Pune', 'Main Road')");
@@ -870,8 +865,7 @@ TEST(MergedRenames, AreUndoneWithAMergeThatFails)
 {
     Sequence open(1);
     Sequence other(2);
-    buy(open, kDay, "TAB", "P500", "B1", 40);
-    sell(open, kDay, {{"TAB", "B1", "5"}});
+    tabletsBoughtAndFiveSold(open, other);
     other.copyOf(open);
     renameTheDoctor(other, QStringLiteral("DR RAMAN"));
     buy(other, kDay, "CAP", "X1", "B5", 4);
