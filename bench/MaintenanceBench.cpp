@@ -1,6 +1,6 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [deletion] [merge] [parts]
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts]
 //   (reset, rebuilds, period and merge when none is named)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
@@ -21,6 +21,11 @@
 //        rolled back, the deletion of a year's bills "Date Wise".
 // deletion: that deletion of a year's bills alone, and the patients' dues it
 //        leaves against the bills left.
+// carry: every bill's lines and returns carried into the opening stock, as
+//        the reset for a new period carries them before it deletes the
+//        bills, with the record of each bill's share; twice on one copy of
+//        each shop, rolled back each time (with TESSELIN_BENCH_DETAIL, the
+//        statements of 50 ms or more).
 // parts: the stock refresh's kept tables worked out again on the five years'
 //        shop under several part sizes (KeptTables::RefillParts), rolled back
 //        each time: the whole time, the longest call between two progress
@@ -59,6 +64,7 @@
 #include "maintenance/SafetyCopy.h"
 #include "maintenance/SelectiveReset.h"
 #include "maintenance/SteppedChange.h"
+#include "maintenance/StockCarry.h"
 
 #ifdef TESSELIN_BOOKS_CHECK
 #include "support/BooksCheck.h"
@@ -673,6 +679,43 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
     std::printf("\n  Merge side by side: %s\n", qPrintable(sideBySide.join(QStringLiteral("; "))));
 }
 
+// The bills' carry into the opening stock alone, rolled back.
+void carrySection(const std::vector<Shop> &shops, const QDir &work)
+{
+    std::printf("\n== Every bill carried into the opening stock, with the record of its shares\n");
+    for (const Shop &shop : shops) {
+        auto db = freshCopy(shop, work);
+        if (!db)
+            return;
+        for (const char *run : {"first", "again"}) {
+            std::optional<StatementTrace> trace;
+            if (qEnvironmentVariableIsSet("TESSELIN_BENCH_DETAIL"))
+                trace.emplace(*db);
+            bool carried = false;
+            const double time = timed([&] {
+                Save save(*db, QStringLiteral("The carry failed."));
+                StockCarry::Gone gone;
+                gone.slips = StockCarry::Chosen{};
+                carried = StockCarry::intoOpenings(save, gone);
+                if (!carried)
+                    std::fprintf(stderr, "failed: %s\n", qPrintable(save.error()));
+            });
+            if (!carried)
+                return;
+            std::printf("  %s: %.0f ms\n", run, time);
+            for (const StatementTrace::Timed &ran :
+                 trace ? trace->timed() : QList<StatementTrace::Timed>{}) {
+                if (ran.ms >= 50)
+                    std::printf("      %7.0f ms  %s\n", ran.ms,
+                                qPrintable(ran.sql.simplified().left(140)));
+            }
+        }
+        const QString path = db->path();
+        db.reset();
+        QFile::remove(path);
+    }
+}
+
 // Every kept table worked out again a part at a time, as the stock refresh
 // does, under each size of part, on one copy of the five years' shop.
 void partsSection(const std::vector<Shop> &shops, const QDir &work)
@@ -845,6 +888,8 @@ int main(int argc, char *argv[])
         periodSection(shops, work);
     if (wanted.contains(QStringLiteral("deletion")))
         deletionSection(shops, work);
+    if (wanted.contains(QStringLiteral("carry")))
+        carrySection(shops, work);
     if (wanted.contains(QStringLiteral("merge")))
         mergeSection(shops, work);
     if (wanted.contains(QStringLiteral("parts")))

@@ -279,9 +279,10 @@ QStringList indexStatements()
         // What each removed document carried, read by a merge a document's
         // records together.
         {"ixDocumentCarriesDocument", "DocumentCarries", "DocumentIdentity"},
-        // The names it holds, which a rename reaches.
-        {"ixDocumentCarriesAccount", "DocumentCarries", "Account"},
-        {"ixDocumentCarriesSupplier", "DocumentCarries", "Supplier"},
+        // The names it holds, which a rename reaches: only the records of
+        // balances hold one, the millions of a batch's shares none.
+        {"ixDocumentCarriesAccountNamed", "DocumentCarries", "Account", "Account IS NOT NULL"},
+        {"ixDocumentCarriesSupplierNamed", "DocumentCarries", "Supplier", "Supplier IS NOT NULL"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},
         {"ixCompositionMaterial", "ProductComposition", "rowmaterialcode, rowmaterialcategory"},
         // A godown's name: its own row (also what tells a finished product's
@@ -373,14 +374,16 @@ QStringList indexStatements()
 }
 
 // Indexes an older file may hold that the program no longer uses: an index
-// whose columns changed gets a new name, so a file that had the old one gains
-// the new one and drops the old, rather than keeping a narrower index.
+// whose columns (or the rows it holds) changed gets a new name, so a file
+// that had the old one gains the new one and drops the old, rather than
+// keeping an index the program no longer wants.
 QStringList retiredIndexes()
 {
     return {QStringLiteral("ixSalesPatient"), QStringLiteral("ixIssueSlipsName"),
             QStringLiteral("ixSalesDate"),    QStringLiteral("ixSalesBillNo"),
             QStringLiteral("ixPaymentDate"),  QStringLiteral("ixReceiptDate"),
-            QStringLiteral("ixReceiptCustomer")};
+            QStringLiteral("ixReceiptCustomer"), QStringLiteral("ixDocumentCarriesAccount"),
+            QStringLiteral("ixDocumentCarriesSupplier")};
 }
 
 } // namespace Schema::Groups

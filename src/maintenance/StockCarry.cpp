@@ -32,8 +32,9 @@ struct Carried
 class Batches
 {
 public:
-    void add(const QString &itemCode, const QString &category, const QString &batchNo,
-             double quantity, bool purchased, const QString &document)
+    // Gives the batch's place among those carried (its number in all()).
+    qsizetype add(const QString &itemCode, const QString &category, const QString &batchNo,
+                  double quantity, bool purchased, const QString &document)
     {
         // Keys compare as the database compares them.
         const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
@@ -49,6 +50,7 @@ public:
         if (carried.document.isEmpty())
             carried.document = document;
         carried.several = carried.several || carried.document != document;
+        return *found;
     }
     const std::vector<Carried> &all() const { return m_carried; }
 
@@ -69,38 +71,104 @@ QString chosenBy(const QString &from, const QString &column,
 
 // What each gone document moved each batch by, kept apart (a table of the
 // connection's own, which the transaction takes back on a failure) until
-// the openings are carried and each batch's opening row is known.
+// the openings are carried and each batch's opening row is known. A batch
+// is named by its place among those carried; its opening row is looked up
+// once (kOpenings), not once a document.
 const QString kMoves = QStringLiteral("temp.CarriedMoves");
+const QString kOpenings = QStringLiteral("temp.CarriedOpenings");
 
-// Each row read: the batch's share of the carry, and the document's. The
-// columns after the row's own are its document's identity and identity
-// table.
+// The identity of the document of each row read, and its table: a return's
+// own; a sale line's slip's, a purchase line's master's, looked up once for
+// each run of the document's lines (a bill's lines come together), not once
+// a line.
+class DocumentOfRow
+{
+public:
+    DocumentOfRow(Save &save, DocumentKinds::Id id, const QString &alias)
+    {
+        const DocumentKinds::Kind &kind = DocumentKinds::of(id);
+        m_table = kind.identityTable();
+        const QString identity = Schema::documentIdentity();
+        if (kind.lines == m_table) {
+            m_column = QStringLiteral(", %1.%2").arg(alias, identity);
+            return;
+        }
+        const QString key = Schema::quoteName(kind.header().key);
+        m_column = QStringLiteral(", %1.%2").arg(alias, key);
+        m_header = save.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                         .arg(identity, Schema::quoteName(m_table), key));
+        m_error = m_header.isValid() ? QString() : m_header.error();
+    }
+    // What the query selects after the row's own columns.
+    const QString &column() const { return m_column; }
+    const QString &table() const { return m_table; }
+    // From the selected column at `at`; none when the look-up failed
+    // (error()).
+    std::optional<QVariant> identity(const Statement &row, int at)
+    {
+        if (!m_error.isEmpty())
+            return std::nullopt;
+        if (!m_header.isValid())
+            return row.value(at);
+        const QVariant key = row.value(at);
+        if (m_looked && key == m_key)
+            return m_identity;
+        m_header.bindAll({key});
+        m_identity = m_header.next() ? m_header.value(0) : QVariant();
+        m_error = m_header.error();
+        m_header.reset();
+        m_key = key;
+        m_looked = true;
+        if (!m_error.isEmpty())
+            return std::nullopt;
+        return m_identity;
+    }
+    const QString &error() const { return m_error; }
+
+private:
+    QString m_table;
+    QString m_column;
+    Statement m_header;
+    QString m_error;
+    bool m_looked = false;
+    QVariant m_key;
+    QVariant m_identity;
+};
+
+// Each row read: the batch's share of the carry, and the document's.
 class Reading
 {
 public:
     Reading(Save &save, Batches &batches)
         : m_batches(batches),
           m_record(save.db().prepare(
-              QStringLiteral("INSERT INTO %1 (Identity, TableName, ItemCode, Category, BatchNo,"
-                             " Quantity) VALUES (?, ?, ?, ?, ?, ?)")
+              QStringLiteral("INSERT INTO %1 (Identity, TableName, Batch, Quantity)"
+                             " VALUES (?, ?, ?, ?)")
                   .arg(kMoves)))
     {
     }
-    bool add(const Statement &row, int document, double quantity, bool purchased)
+    // The row's first columns are its item, category and batch; `document`
+    // reads its document from the column at `at`.
+    bool add(const Statement &row, DocumentOfRow &document, int at, double quantity,
+             bool purchased)
     {
-        m_batches.add(row.text(0), row.text(1), row.text(2), quantity, purchased,
-                      row.text(document));
-        if (row.isNull(document))
+        const std::optional<QVariant> identity = document.identity(row, at);
+        if (!identity) {
+            m_error = document.error();
+            return false;
+        }
+        const qsizetype batch = m_batches.add(row.text(0), row.text(1), row.text(2), quantity,
+                                              purchased, identity->toString());
+        if (identity->isNull())
             return true;
-        m_record.bindAll({row.value(document), row.value(document + 1), row.value(0),
-                          row.value(1), row.value(2), quantity});
+        m_record.bindAll({*identity, document.table(), qint64(batch), quantity});
         const bool written = m_record.exec();
         m_error = m_record.error();
         m_record.reset();
         return written;
     }
     bool valid() const { return m_record.isValid(); }
-    // Fails the save with the text of the write that failed.
+    // Fails the save with the text of the step that failed.
     bool failed(Save &save) const
     {
         return save.fail(m_error.isEmpty() ? m_record.error() : m_error);
@@ -113,45 +181,42 @@ private:
 };
 
 // A sale's line or return: the item, category, batch, quantity and unit, and
-// the bill's type and form date, which tell the window that sold it.
+// the bill's type and form date, which tell the window that sold it; then
+// its document.
 bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
-          Reading &reading)
+          DocumentOfRow &document, Reading &reading)
 {
     bool written = true;
+    // A bill's lines come together: the window that sold it is told once.
+    QString billType;
+    QString formDate;
+    const BillPolicy *seller = nullptr;
     const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         // A return of no line of its bill: the register counts none.
         if (row.isNull(1) || !written)
             return;
-        const double stock = BillPolicy::soldBy(row.text(5), row.text(6))
-                                 .stockQuantity(row.number(3), row.text(4));
-        written = reading.add(row, 7, sign * stock, false);
+        if (!seller || row.text(5) != billType || row.text(6) != formDate) {
+            billType = row.text(5);
+            formDate = row.text(6);
+            seller = &BillPolicy::soldBy(billType, formDate);
+        }
+        const double stock = seller->stockQuantity(row.number(3), row.text(4));
+        written = reading.add(row, document, 7, sign * stock, false);
     });
     return read && (written || reading.failed(save));
 }
 
+// A line of goods in or out: the item, category, batch and quantity, then
+// its document.
 bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
-           Reading &reading)
+           DocumentOfRow &document, Reading &reading)
 {
     bool written = true;
     const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         if (!row.isNull(1) && written)
-            written = reading.add(row, 4, row.number(3), purchased);
+            written = reading.add(row, document, 4, row.number(3), purchased);
     });
     return read && (written || reading.failed(save));
-}
-
-// The identity of the document of a row of `alias`, and its table: a sale
-// line's slip, a purchase line's master, a return's own.
-QString documentOfRow(DocumentKinds::Id id, const QString &alias)
-{
-    const DocumentKinds::Kind &kind = DocumentKinds::of(id);
-    const QString table = kind.identityTable();
-    const QString identity = Schema::documentIdentity();
-    if (kind.lines == table)
-        return QStringLiteral(", %1.%2, '%3'").arg(alias, identity, table);
-    const QString key = Schema::quoteName(kind.header().key);
-    return QStringLiteral(", (SELECT x.%1 FROM %2 x WHERE x.%3 = %4.%3 LIMIT 1), '%5'")
-        .arg(identity, Schema::quoteName(table), key, alias, table);
 }
 
 bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
@@ -160,77 +225,67 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
     if (gone.slips) {
         // A bill's lines take stock out; its returns bring it back.
+        DocumentOfRow slip(save, Id::RetailBill, QStringLiteral("i"));
         if (!sold(save,
                   chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
                                           " i.Unit, s.BillType, s.FormDate")
-                               + documentOfRow(Id::RetailBill, QStringLiteral("i"))
-                               + QStringLiteral(" FROM SaleItems i") + bill.arg(QLatin1Char('i')),
+                               + slip.column() + QStringLiteral(" FROM SaleItems i")
+                               + bill.arg(QLatin1Char('i')),
                            QStringLiteral("i.IssueSlipNo"), *gone.slips),
-                  gone.slips->values, -1, reading))
+                  gone.slips->values, -1, slip, reading))
             return false;
     }
     // A return counts in the category of its bill's line of the batch.
+    DocumentOfRow saleReturn(save, Id::SaleReturn, QStringLiteral("c"));
     const QString returns = QStringLiteral(
         "SELECT c.ItemCode, (SELECT i.Category FROM SaleItems i WHERE i.IssueSlipNo = c.IssueSlipNo"
         " AND i.ItemCode = c.ItemCode AND i.BatchNo = c.BatchNo LIMIT 1), c.BatchNo, c.Quantity,"
-        " c.Unit, s.BillType, s.FormDate") + documentOfRow(Id::SaleReturn, QStringLiteral("c"))
+        " c.Unit, s.BillType, s.FormDate") + saleReturn.column()
         + QStringLiteral(" FROM Cust_Replacement c") + bill.arg(QLatin1Char('c'));
     for (const std::optional<StockCarry::Chosen> &chosen : {gone.slips, gone.saleReturns}) {
         if (chosen
             && !sold(save, chosenBy(returns, QStringLiteral("c.IssueSlipNo"), *chosen),
-                     chosen->values, 1, reading))
+                     chosen->values, 1, saleReturn, reading))
             return false;
     }
-    if (gone.purchases
-        && !moved(save,
-                  chosenBy(QStringLiteral("SELECT p.ItemCode, p.Category, p.BatchNo,"
-                                          " ifnull(p.Quantity, 0) + ifnull(p.FreeQty, 0)")
-                               + documentOfRow(Id::Purchase, QStringLiteral("p"))
-                               + QStringLiteral(" FROM PurchaseItems p"),
-                           QStringLiteral("p.PID"), *gone.purchases),
-                  gone.purchases->values, true, reading))
-        return false;
+    if (gone.purchases) {
+        DocumentOfRow purchase(save, Id::Purchase, QStringLiteral("p"));
+        if (!moved(save,
+                   chosenBy(QStringLiteral("SELECT p.ItemCode, p.Category, p.BatchNo,"
+                                           " ifnull(p.Quantity, 0) + ifnull(p.FreeQty, 0)")
+                                + purchase.column() + QStringLiteral(" FROM PurchaseItems p"),
+                            QStringLiteral("p.PID"), *gone.purchases),
+                   gone.purchases->values, true, purchase, reading))
+            return false;
+    }
+    if (!gone.purchaseReturns)
+        return true;
     // Goods sent back count in the category their batch belongs to.
-    return !gone.purchaseReturns
-        || moved(save,
+    DocumentOfRow purchaseReturn(save, Id::PurchaseReturn, QStringLiteral("r"));
+    return moved(save,
                  chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
                                          " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
                                          " AND %2 LIMIT 1), r.Batch, -ifnull(r.Quantity, 0)")
                                   .arg(BatchCategory::of(QStringLiteral("l")),
                                        GodownRows::isBatchRow(QStringLiteral("l")))
-                              + documentOfRow(Id::PurchaseReturn, QStringLiteral("r"))
+                              + purchaseReturn.column()
                               + QStringLiteral(" FROM Comp_Replacement r"),
                           QStringLiteral("r.rowid"), *gone.purchaseReturns),
-                 gone.purchaseReturns->values, false, reading);
+                 gone.purchaseReturns->values, false, purchaseReturn, reading);
 }
 
 // Each gone document's share of each batch's carry, recorded against the
 // opening row of the batch that took it (DocumentKinds::carriesTable); a
-// batch whose carry cancelled out to no row records nothing. Each batch
-// carried has its row (its first) looked up once, not once a document.
+// batch whose carry cancelled out to no row records nothing.
 bool recordCarries(Save &save)
 {
-    return save.exec(QStringLiteral("DROP TABLE IF EXISTS temp.CarriedOpenings"))
-        && save.exec(QStringLiteral("CREATE TEMP TABLE CarriedOpenings (ItemCode TEXT COLLATE NOCASE,"
-                                    " Category TEXT COLLATE NOCASE, BatchNo TEXT COLLATE NOCASE,"
-                                    " Opening TEXT, UNIQUE (ItemCode, Category, BatchNo))"))
-        && save.exec(QStringLiteral("INSERT INTO temp.CarriedOpenings SELECT b.ItemCode,"
-                                    " b.Category, b.BatchNo, (SELECT o.%1 FROM OpeningStock o"
-                                    " WHERE o.ItemCode = b.ItemCode AND o.Category = b.Category"
-                                    " AND o.BatchNo = b.BatchNo ORDER BY o.rowid LIMIT 1)"
-                                    " FROM (SELECT DISTINCT ItemCode, Category, BatchNo FROM %2) b")
-                         .arg(Schema::documentIdentity(), kMoves))
-        && save.exec(
-            QStringLiteral(
-                "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
-                " SELECT c.Identity, c.TableName, 'OpeningStock', o.Opening, total(c.Quantity)"
-                " FROM %2 c JOIN temp.CarriedOpenings o ON o.ItemCode = c.ItemCode"
-                " AND o.Category = c.Category AND o.BatchNo = c.BatchNo"
-                " WHERE o.Opening IS NOT NULL"
-                " GROUP BY c.Identity, c.TableName, c.ItemCode, c.Category, c.BatchNo"
-                " HAVING abs(total(c.Quantity)) >= 1e-9")
-                .arg(DocumentKinds::carriesTable(), kMoves))
-        && save.exec(QStringLiteral("DROP TABLE temp.CarriedOpenings"));
+    return save.exec(
+        QStringLiteral(
+            "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
+            " SELECT c.Identity, c.TableName, 'OpeningStock', o.Opening, total(c.Quantity)"
+            " FROM %2 c JOIN %3 o ON o.Batch = c.Batch WHERE o.Opening IS NOT NULL"
+            " GROUP BY c.Identity, c.TableName, c.Batch HAVING abs(total(c.Quantity)) >= 1e-9")
+            .arg(DocumentKinds::carriesTable(), kMoves, kOpenings));
 }
 
 } // namespace
@@ -241,9 +296,11 @@ bool intoOpenings(Save &save, const Gone &gone)
 {
     Batches batches;
     if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMoves)
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT, TableName TEXT,"
-                                     " ItemCode TEXT COLLATE NOCASE, Category TEXT COLLATE NOCASE,"
-                                     " BatchNo TEXT COLLATE NOCASE, Quantity REAL)")))
+        || !save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kOpenings)
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT,"
+                                     " TableName TEXT, Batch INTEGER, Quantity REAL)"))
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedOpenings"
+                                     " (Batch INTEGER PRIMARY KEY, Opening TEXT)")))
         return false;
     {
         Reading reading(save, batches);
@@ -268,7 +325,17 @@ bool intoOpenings(Save &save, const Gone &gone)
         " WHERE p.ItemCode = ?1 AND p.BatchNo = ?3 ORDER BY p.rowid DESC LIMIT 1))"
         " FROM ItemInfo i WHERE i.ItemCode = ?1 AND i.Category = ?2 LIMIT 1")
                              .arg(GodownRows::isBatchRow(QStringLiteral("l")));
-    for (const Carried &carried : batches.all()) {
+    // The row that took the batch: its first.
+    Statement opening = save.db().prepare(
+        QStringLiteral("INSERT INTO %1 (Batch, Opening) SELECT ?1, o.%2 FROM OpeningStock o"
+                       " WHERE o.ItemCode = ?2 AND o.Category = ?3 AND o.BatchNo = ?4"
+                       " ORDER BY o.rowid LIMIT 1")
+            .arg(kOpenings, Schema::documentIdentity()));
+    if (!opening.isValid())
+        return save.fail(opening.error());
+    const std::vector<Carried> &carriedBatches = batches.all();
+    for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
+        const Carried &carried = carriedBatches[batch];
         // What cancels out is no movement: only the noise of the sums is
         // settled. Documents of several that cancel keep a row of nothing,
         // which their shares are recorded against: a merge may hold some of
@@ -281,8 +348,15 @@ bool intoOpenings(Save &save, const Gone &gone)
             return false;
         if (save.changes() == 0 && !save.exec(made, values))
             return false;
+        opening.bindAll({qint64(batch), carried.itemCode, carried.category, carried.batchNo});
+        const bool found = opening.exec();
+        const QString error = opening.error();
+        opening.reset();
+        if (!found)
+            return save.fail(error);
     }
-    return recordCarries(save) && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
+    return recordCarries(save) && save.exec(QStringLiteral("DROP TABLE ") + kMoves)
+        && save.exec(QStringLiteral("DROP TABLE ") + kOpenings);
 }
 
 Chosen purchaseReturnsOf(const Chosen &purchases)

@@ -67,12 +67,14 @@ QString writeOlderFile(const TestDatabase &fixture)
     }
     RawConnection raw(older, 1024);
     // An older file lacks some indexes and still holds ones the program
-    // retired (the patient search's, before it covered the due amounts, and
-    // the slips' by name alone, before it took their date).
+    // retired (the patient search's, before it covered the due amounts, the
+    // slips' by name alone, before it took their date, and the carries' by
+    // account, before it left out the records of batches, which name none).
     raw.run("BEGIN; DROP INDEX ixIssueSlipsNameDate; DROP INDEX ixSalesParty; "
-            "DROP INDEX ixPriceHistoryParty; "
+            "DROP INDEX ixPriceHistoryParty; DROP INDEX ixDocumentCarriesAccountNamed; "
             "CREATE INDEX ixSalesPatient ON Sales(Patient, CForm, MobileNo, BillTo); "
-            "CREATE INDEX ixIssueSlipsName ON IssueSlips(CName); COMMIT");
+            "CREATE INDEX ixIssueSlipsName ON IssueSlips(CName); "
+            "CREATE INDEX ixDocumentCarriesAccount ON DocumentCarries(Account); COMMIT");
     // Nor did it keep the postings' totals, the bills' takings or the
     // unbilled slips, and it has postings, bills and slips.
     QString sheet = QStringLiteral("BEGIN; DROP TABLE SupplierSheet;");
@@ -191,7 +193,8 @@ TEST(DatabaseOpen, OlderFileOfSmallPagesOpensGainsTheIndexesAndWorks)
         ASSERT_NE(db, nullptr) << error.toStdString();
         EXPECT_EQ(db->scalar("PRAGMA page_size").toInt(), 1024);
         EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
-        EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name = 'ixSalesPatient'")
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE name IN"
+                             " ('ixSalesPatient', 'ixDocumentCarriesAccount')")
                       .toInt(),
                   0);
         EXPECT_EQ(db->scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(),
