@@ -229,10 +229,12 @@ bool bills(Save &save, const QString &billsWhere, const QVariantList &billsValue
     Carried carried;
     QHash<QString, QString> spelt;
     // A return's postings credit the party: their debits less credits lower
-    // what he owes.
+    // what he owes. The bills are read in the order they are stored and their
+    // names sorted, not walked in the order of the names, which would read
+    // the bills of years one page at a time.
     return (billsWhere.isEmpty()
             || sumByName(save,
-                     QStringLiteral("SELECT I.CName, %1 FROM Sales S JOIN IssueSlips I"
+                     QStringLiteral("SELECT I.CName, %1 FROM Sales S CROSS JOIN IssueSlips I"
                                     " ON I.IssueSlipNo = S.IssueSlipNo WHERE %2 GROUP BY I.CName")
                          .arg(AmountRules::partyBillsDueSql(QStringLiteral("S.NetAmount"),
                                                             QStringLiteral("S.Payment")),
