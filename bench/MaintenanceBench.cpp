@@ -212,6 +212,15 @@ std::unique_ptr<Database> freshCopy(const Shop &shop, const QDir &work)
     return db;
 }
 
+// Each statement the trace saw take 50 ms or more, cut to a line.
+void printSlowStatements(const StatementTrace &trace)
+{
+    for (const StatementTrace::Timed &ran : trace.timed()) {
+        if (ran.ms >= 50)
+            std::printf("      %7.0f ms  %s\n", ran.ms, qPrintable(ran.sql.simplified().left(140)));
+    }
+}
+
 // Runs a change a step at a time, printing each step's time; gives the
 // whole time, or a negative one when it failed. `commit` false drops the
 // change before its commit, which rolls it back.
@@ -233,13 +242,8 @@ double runSteps(SteppedChange &change, bool commit, Database *detail = nullptr)
             if (change.stepsDone() > done)
                 std::printf("  step %d of %d: %-32s %8.0f ms\n", change.stepsDone(),
                             change.stepCount(), qPrintable(step->name), time);
-            if (trace) {
-                for (const StatementTrace::Timed &ran : trace->timed()) {
-                    if (ran.ms >= 50)
-                        std::printf("      %7.0f ms  %s\n", ran.ms,
-                                    qPrintable(ran.sql.simplified().left(140)));
-                }
-            }
+            if (trace)
+                printSlowStatements(*trace);
             else if (state != SteppedChange::State::More)
                 std::printf("  %-42s %8.0f ms\n", "commit", time);
         }
@@ -703,12 +707,8 @@ void carrySection(const std::vector<Shop> &shops, const QDir &work)
             if (!carried)
                 return;
             std::printf("  %s: %.0f ms\n", run, time);
-            for (const StatementTrace::Timed &ran :
-                 trace ? trace->timed() : QList<StatementTrace::Timed>{}) {
-                if (ran.ms >= 50)
-                    std::printf("      %7.0f ms  %s\n", ran.ms,
-                                qPrintable(ran.sql.simplified().left(140)));
-            }
+            if (trace)
+                printSlowStatements(*trace);
         }
         const QString path = db->path();
         db.reset();
