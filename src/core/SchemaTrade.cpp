@@ -203,12 +203,15 @@ std::vector<Table> tradeTables()
           {"TableName", T::Text},
           {"Removed", T::Date}}},
         // What each document a reset or a deletion removed carried into the
-        // openings, written in the save that carried it: the quantity it
-        // moved a batch by into the opening row named by that row's identity,
-        // or its share of an account's (or a customer's) opening balance, or
-        // of a supplier's in the older supplier master. A merge of the file
-        // into another brings in what the documents that other file never
-        // held carried, and no more of what those it holds carried.
+        // openings, written in the save that carried it: the quantities it
+        // moved batches by, each into the opening row named by that row's
+        // identity (Shares, one row a document; StockCarry::packed), or its
+        // share of an account's (or a customer's) opening balance, or of a
+        // supplier's in the older supplier master (Amount). A file written
+        // before Shares keeps a row for each batch, its opening row in
+        // OpeningIdentity. A merge of the file into another brings in what
+        // the documents that other file never held carried, and no more of
+        // what those it holds carried.
         {"DocumentCarries",
          {{"DocumentIdentity", T::Text},
           {"TableName", T::Text},
@@ -216,7 +219,8 @@ std::vector<Table> tradeTables()
           {"OpeningIdentity", T::Text},
           {"Account", T::Text, R::Account},
           {"Supplier", T::Text, R::Supplier},
-          {"Amount", T::Number}}},
+          {"Amount", T::Number},
+          {"Shares", T::Text}}},
         // Each rename made in this file (a party's or an account's, a
         // supplier's, a godown's, a group's, an item's code or category), in
         // the order made, with an identity of its own: a merge reads the names
@@ -286,6 +290,8 @@ std::vector<Unmarked> unmarkedTradeColumns()
          QStringLiteral("which openings took the carry: a table's name")},
         {QStringLiteral("DocumentCarries"), QStringLiteral("OpeningIdentity"),
          QStringLiteral("an opening row's own identity, which no name of it is part of")},
+        {QStringLiteral("DocumentCarries"), QStringLiteral("Shares"),
+         QStringLiteral("opening rows' own identities with the quantities they took, packed")},
         // An opening row's and a stock correction's own, given the same way.
         {QStringLiteral("OpeningStock"), identity, identityReason},
         {QStringLiteral("StockMovement"), identity, identityReason},

@@ -4,6 +4,7 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "maintenance/OpeningCarry.h"
+#include "maintenance/StockCarry.h"
 
 #include <cmath>
 #include <map>
@@ -29,10 +30,23 @@ namespace {
 
 using namespace MergeValues;
 
-// The other file's records, read in one walk, a document's together.
-const QString kRecords = QStringLiteral(
-    "SELECT DocumentIdentity, TableName, Opening, OpeningIdentity, Account, Supplier, Amount"
-    " FROM %1 ORDER BY DocumentIdentity");
+// The other file's records, read in one walk, a document's together; a
+// document's shares of the batches packed (Shares), or, as a file written
+// before they were kept so has them, a record for each batch. Invalid where
+// the file keeps no record at all.
+Statement recordsOf(Database &other)
+{
+    const QString table = DocumentKinds::carriesTable();
+    bool packed = false;
+    Statement columns = other.prepare(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (columns.next())
+        packed = packed || columns.text(1).compare(QLatin1String("Shares"), Qt::CaseInsensitive) == 0;
+    return other.prepare(QStringLiteral("SELECT DocumentIdentity, TableName, Opening,"
+                                        " OpeningIdentity, Account, Supplier, Amount, %1"
+                                        " FROM %2 ORDER BY DocumentIdentity")
+                             .arg(packed ? QStringLiteral("Shares") : QStringLiteral("NULL"),
+                                  table));
+}
 
 // The openings a record may name, each with its table of opening balances.
 bool isBalance(const QString &opening)
@@ -110,8 +124,7 @@ private:
 bool DatabaseMerge::Planner::carries()
 {
     const QString what = QStringLiteral("what the other file carried into its openings");
-    Statement records =
-        merge.m_other.prepare(kRecords.arg(DocumentKinds::carriesTable()));
+    Statement records = recordsOf(merge.m_other);
     // A file of an older program keeps no such record.
     if (!records.isValid())
         return true;
@@ -133,6 +146,18 @@ bool DatabaseMerge::Planner::carries()
         if (!known)
             return failed(what, documents.error());
         const double amount = records.number(6);
+        if (stock && !records.isNull(7)) {
+            const std::optional<std::vector<StockCarry::Share>> shares =
+                StockCarry::unpacked(records.text(7));
+            if (!shares)
+                return failed(what, QStringLiteral("the record of document %1 cannot be read")
+                                        .arg(records.text(0)));
+            for (const StockCarry::Share &share : *shares) {
+                Carried &carried = carriedStock[share.opening];
+                (*known ? carried.known : carried.unknown) += share.quantity;
+            }
+            continue;
+        }
         if (stock) {
             Carried &carried = carriedStock[records.text(3)];
             (*known ? carried.known : carried.unknown) += amount;
@@ -206,13 +231,13 @@ bool DatabaseMerge::carriedHere()
     }
     // The records of the documents this file never knew come along, so that
     // a file this one is merged into later counts them once too.
-    Statement records = m_other.prepare(kRecords.arg(DocumentKinds::carriesTable()));
+    Statement records = recordsOf(m_other);
     if (!records.isValid())
         return true;
     CarriedDocuments documents(m_db);
     Statement write = m_db.prepare(
         QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity,"
-                       " Account, Supplier, Amount) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                       " Account, Supplier, Amount, Shares) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
             .arg(DocumentKinds::carriesTable()));
     if (!write.isValid())
         return failed(write.error());
@@ -231,7 +256,7 @@ bool DatabaseMerge::carriedHere()
         };
         write.bindAll({records.value(0), records.value(1), records.value(2), records.value(3),
                        renamed(4, Schema::Ref::Account), renamed(5, Schema::Ref::Supplier),
-                       records.value(6)});
+                       records.value(6), records.value(7)});
         const bool written = write.exec();
         const QString error = write.error();
         write.reset();

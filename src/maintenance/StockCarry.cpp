@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -71,11 +72,56 @@ QString chosenBy(const QString &from, const QString &column,
 
 // What each gone document moved each batch by, kept apart (a table of the
 // connection's own, which the transaction takes back on a failure) until
-// the openings are carried and each batch's opening row is known. A batch
-// is named by its place among those carried; its opening row is looked up
-// once (kOpenings), not once a document.
+// the openings are carried and each batch's opening row is known: a row a
+// run of the document's lines, each batch named by its place among those
+// carried (`Batches`), packed with its quantity (`Moves`).
 const QString kMoves = QStringLiteral("temp.CarriedMoves");
-const QString kOpenings = QStringLiteral("temp.CarriedOpenings");
+
+// A run of one document's lines, batch by batch, as the table of moves
+// keeps it: each batch's place and the quantity, side by side in bytes.
+class Moves
+{
+public:
+    void add(qsizetype batch, double quantity)
+    {
+        for (auto &[place, moved] : m_moves) {
+            if (place == batch) {
+                moved += quantity;
+                return;
+            }
+        }
+        m_moves.emplace_back(batch, quantity);
+    }
+    bool isEmpty() const { return m_moves.empty(); }
+    void clear() { m_moves.clear(); }
+    QByteArray bytes() const
+    {
+        QByteArray bytes;
+        bytes.reserve(qsizetype(m_moves.size() * kEach));
+        for (const auto &[place, moved] : m_moves) {
+            const qint64 at = place;
+            bytes.append(reinterpret_cast<const char *>(&at), sizeof at);
+            bytes.append(reinterpret_cast<const char *>(&moved), sizeof moved);
+        }
+        return bytes;
+    }
+    // Each batch's place and quantity in what bytes() wrote.
+    template <typename Each>
+    static void forEach(const QByteArray &bytes, Each each)
+    {
+        for (qsizetype at = 0; at + kEach <= bytes.size(); at += kEach) {
+            qint64 place = 0;
+            double moved = 0;
+            std::memcpy(&place, bytes.constData() + at, sizeof place);
+            std::memcpy(&moved, bytes.constData() + at + sizeof place, sizeof moved);
+            each(place, moved);
+        }
+    }
+
+private:
+    static constexpr qsizetype kEach = sizeof(qint64) + sizeof(double);
+    std::vector<std::pair<qsizetype, double>> m_moves;
+};
 
 // The identity of the document of each row read, and its table: a return's
 // own; a sale line's slip's, a purchase line's master's, looked up once for
@@ -135,15 +181,15 @@ private:
     QVariant m_identity;
 };
 
-// Each row read: the batch's share of the carry, and the document's.
+// Each row read: the batch's share of the carry, and the document's,
+// written to the table of moves as each run of a document's lines ends.
 class Reading
 {
 public:
     Reading(Save &save, Batches &batches)
         : m_batches(batches),
           m_record(save.db().prepare(
-              QStringLiteral("INSERT INTO %1 (Identity, TableName, Batch, Quantity)"
-                             " VALUES (?, ?, ?, ?)")
+              QStringLiteral("INSERT INTO %1 (Identity, TableName, Moves) VALUES (?, ?, ?)")
                   .arg(kMoves)))
     {
     }
@@ -161,10 +207,24 @@ public:
                                               purchased, identity->toString());
         if (identity->isNull())
             return true;
-        m_record.bindAll({*identity, document.table(), qint64(batch), quantity});
+        const QString read = identity->toString();
+        if ((read != m_identity || document.table() != m_table) && !flush())
+            return false;
+        m_identity = read;
+        m_table = document.table();
+        m_moves.add(batch, quantity);
+        return true;
+    }
+    // Writes the run of lines read last.
+    bool flush()
+    {
+        if (m_moves.isEmpty())
+            return true;
+        m_record.bindAll({m_identity, m_table, m_moves.bytes()});
         const bool written = m_record.exec();
         m_error = m_record.error();
         m_record.reset();
+        m_moves.clear();
         return written;
     }
     bool valid() const { return m_record.isValid(); }
@@ -178,6 +238,9 @@ private:
     Batches &m_batches;
     Statement m_record;
     QString m_error;
+    QString m_identity;
+    QString m_table;
+    Moves m_moves;
 };
 
 // A sale's line or return: the item, category, batch, quantity and unit, and
@@ -275,17 +338,38 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 }
 
 // Each gone document's share of each batch's carry, recorded against the
-// opening row of the batch that took it (DocumentKinds::carriesTable); a
-// batch whose carry cancelled out to no row records nothing.
-bool recordCarries(Save &save)
+// opening row of the batch that took it (DocumentKinds::carriesTable), one
+// record a run of its lines; a batch whose carry cancelled out to no row
+// (`openings` names none) records nothing, nor does a share of nothing.
+bool recordCarries(Save &save, const std::vector<QString> &openings)
 {
-    return save.exec(
-        QStringLiteral(
-            "INSERT INTO %1 (DocumentIdentity, TableName, Opening, OpeningIdentity, Amount)"
-            " SELECT c.Identity, c.TableName, 'OpeningStock', o.Opening, total(c.Quantity)"
-            " FROM %2 c JOIN %3 o ON o.Batch = c.Batch WHERE o.Opening IS NOT NULL"
-            " GROUP BY c.Identity, c.TableName, c.Batch HAVING abs(total(c.Quantity)) >= 1e-9")
-            .arg(DocumentKinds::carriesTable(), kMoves, kOpenings));
+    Statement write = save.db().prepare(
+        QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, Shares)"
+                       " VALUES (?, ?, 'OpeningStock', ?)")
+            .arg(DocumentKinds::carriesTable()));
+    if (!write.isValid())
+        return save.fail(write.error());
+    QString error;
+    std::vector<StockCarry::Share> shares;
+    const bool read = SaveRows::forEach(
+        save, QStringLiteral("SELECT Identity, TableName, Moves FROM ") + kMoves, {},
+        [&](const Statement &row) {
+            if (!error.isEmpty())
+                return;
+            shares.clear();
+            Moves::forEach(row.value(2).toByteArray(), [&](qint64 batch, double quantity) {
+                if (batch >= 0 && size_t(batch) < openings.size()
+                    && !openings[size_t(batch)].isEmpty() && std::abs(quantity) >= 1e-9)
+                    shares.push_back({openings[size_t(batch)], quantity});
+            });
+            if (shares.empty())
+                return;
+            write.bindAll({row.value(0), row.value(1), StockCarry::packed(shares)});
+            if (!write.exec())
+                error = write.error();
+            write.reset();
+        });
+    return read && (error.isEmpty() || save.fail(error));
 }
 
 } // namespace
@@ -296,11 +380,8 @@ bool intoOpenings(Save &save, const Gone &gone)
 {
     Batches batches;
     if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMoves)
-        || !save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kOpenings)
         || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT,"
-                                     " TableName TEXT, Batch INTEGER, Quantity REAL)"))
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedOpenings"
-                                     " (Batch INTEGER PRIMARY KEY, Opening TEXT)")))
+                                     " TableName TEXT, Moves BLOB)")))
         return false;
     {
         Reading reading(save, batches);
@@ -308,6 +389,8 @@ bool intoOpenings(Save &save, const Gone &gone)
             return reading.failed(save);
         if (!gather(save, gone, reading))
             return false;
+        if (!reading.flush())
+            return reading.failed(save);
     }
     const QString add = QStringLiteral(
         "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
@@ -327,13 +410,13 @@ bool intoOpenings(Save &save, const Gone &gone)
                              .arg(GodownRows::isBatchRow(QStringLiteral("l")));
     // The row that took the batch: its first.
     Statement opening = save.db().prepare(
-        QStringLiteral("INSERT INTO %1 (Batch, Opening) SELECT ?1, o.%2 FROM OpeningStock o"
-                       " WHERE o.ItemCode = ?2 AND o.Category = ?3 AND o.BatchNo = ?4"
-                       " ORDER BY o.rowid LIMIT 1")
-            .arg(kOpenings, Schema::documentIdentity()));
+        QStringLiteral("SELECT %1 FROM OpeningStock WHERE ItemCode = ? AND Category = ?"
+                       " AND BatchNo = ? ORDER BY rowid LIMIT 1")
+            .arg(Schema::documentIdentity()));
     if (!opening.isValid())
         return save.fail(opening.error());
     const std::vector<Carried> &carriedBatches = batches.all();
+    std::vector<QString> openings(carriedBatches.size());
     for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
         const Carried &carried = carriedBatches[batch];
         // What cancels out is no movement: only the noise of the sums is
@@ -348,15 +431,15 @@ bool intoOpenings(Save &save, const Gone &gone)
             return false;
         if (save.changes() == 0 && !save.exec(made, values))
             return false;
-        opening.bindAll({qint64(batch), carried.itemCode, carried.category, carried.batchNo});
-        const bool found = opening.exec();
+        opening.bindAll({carried.itemCode, carried.category, carried.batchNo});
+        if (opening.next())
+            openings[batch] = opening.text(0);
         const QString error = opening.error();
         opening.reset();
-        if (!found)
+        if (!error.isEmpty())
             return save.fail(error);
     }
-    return recordCarries(save) && save.exec(QStringLiteral("DROP TABLE ") + kMoves)
-        && save.exec(QStringLiteral("DROP TABLE ") + kOpenings);
+    return recordCarries(save, openings) && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
 }
 
 Chosen purchaseReturnsOf(const Chosen &purchases)
@@ -380,6 +463,38 @@ bool purchasesWithTheirReturns(Save &save, const Chosen &purchases)
         && save.exec(QStringLiteral("DELETE FROM Comp_Replacement WHERE rowid IN (%1)")
                          .arg(returns.keys),
                      returns.values);
+}
+
+QString packed(const std::vector<Share> &shares)
+{
+    QString text;
+    for (const Share &share : shares) {
+        text += QString::number(share.opening.size()) + QLatin1Char(':') + share.opening
+            + QString::number(share.quantity, 'g', 17) + QLatin1Char(';');
+    }
+    return text;
+}
+
+std::optional<std::vector<Share>> unpacked(const QString &text)
+{
+    std::vector<Share> shares;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const qsizetype colon = text.indexOf(QLatin1Char(':'), at);
+        bool whole = false;
+        const qsizetype length = colon < 0 ? -1 : text.mid(at, colon - at).toLongLong(&whole);
+        if (!whole || length < 0 || colon + 1 + length > text.size())
+            return std::nullopt;
+        const qsizetype number = colon + 1 + length;
+        const qsizetype end = text.indexOf(QLatin1Char(';'), number);
+        bool read = false;
+        const double quantity = end < 0 ? 0 : text.mid(number, end - number).toDouble(&read);
+        if (!read)
+            return std::nullopt;
+        shares.push_back({text.mid(colon + 1, length), quantity});
+        at = end + 1;
+    }
+    return shares;
 }
 
 } // namespace StockCarry

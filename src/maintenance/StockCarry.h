@@ -4,6 +4,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 class Save;
 
@@ -26,8 +27,24 @@ class Save;
 // reads them, and the batch's category, as they stand. It records each gone
 // document's share of each batch's carry against the opening row that took
 // it (DocumentKinds::carriesTable), so that a merge of the file into
-// another counts each document once.
+// another counts each document once: one record a document, its shares
+// packed (`packed`).
 namespace StockCarry {
+
+// What one document carried into one batch's opening row: the row's own
+// identity and the quantity.
+struct Share
+{
+    QString opening;
+    double quantity = 0;
+};
+
+// A document's shares as its record keeps them, in one text: each share
+// its identity's length, a colon, the identity, the quantity and a
+// semicolon ("3:a/b-2.5;"), so that no identity can be read apart wrongly.
+QString packed(const std::vector<Share> &shares);
+// The shares `packed` wrote; none when the text is not such a pack.
+std::optional<std::vector<Share>> unpacked(const QString &text);
 
 // Documents chosen by a SELECT of their keys with its bound values; an
 // empty `keys` stands for every document of the kind.

@@ -15,6 +15,7 @@
 #include "enquiries/StockCorrection.h"
 #include "maintenance/BillsByCriteria.h"
 #include "maintenance/PeriodReset.h"
+#include "maintenance/StockCarry.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "sales/BillPolicy.h"
@@ -1264,34 +1265,71 @@ TEST(MergedCarries, IntoAnOpeningRowTypedAgainHereComeOffTheBatchsRowHere)
               QStringList{"37 " + typed});
 }
 
+namespace {
+
+// The copy's record of what its documents carried into the batches, as a
+// file written before the shares were packed keeps it: a row for each
+// batch, and no column of packed shares.
+void recordedBatchByBatch(Sequence &copy)
+{
+    const Rows packed = copy.db().select(
+        "SELECT DocumentIdentity, TableName, Shares FROM DocumentCarries"
+        " WHERE Shares IS NOT NULL");
+    ASSERT_GT(packed.size(), 0);
+    for (int i = 0; i < packed.size(); ++i) {
+        const std::optional<std::vector<StockCarry::Share>> shares =
+            StockCarry::unpacked(packed.at(i).text(2));
+        ASSERT_TRUE(shares.has_value());
+        for (const StockCarry::Share &share : *shares)
+            copy.exec("INSERT INTO DocumentCarries (DocumentIdentity, TableName, Opening,"
+                      " OpeningIdentity, Amount) VALUES (?, ?, 'OpeningStock', ?, ?)",
+                      {packed.at(i).value(0), packed.at(i).value(1), share.opening,
+                       share.quantity});
+    }
+    copy.exec("DELETE FROM DocumentCarries WHERE Shares IS NOT NULL");
+    copy.exec("CREATE TABLE Kept AS SELECT DocumentIdentity, TableName, Opening, OpeningIdentity,"
+              " Account, Supplier, Amount FROM DocumentCarries");
+    copy.exec("DROP TABLE DocumentCarries");
+    copy.exec("ALTER TABLE Kept RENAME TO DocumentCarries");
+}
+
+} // namespace
+
 // A period reset at the copy over the documents both files hold and those
 // the copy made after it was taken: the shop keeps its own, and what the
 // copy's new bill and purchase did to each batch and each party's balance
-// comes in as their carry into the openings.
+// comes in as their carry into the openings; the same where the copy keeps
+// its record as a file written before the shares were packed.
 TEST(MergedCarries, OfAPeriodResetAtTheCopyBringTheCopysNewDocumentsAlone)
 {
-    Sequence shop(1);
-    Sequence copy(2);
-    Sequence here(3);
-    for (Sequence *counter : {&shop, &copy, &here})
-        addBank(*counter);
-    buy(shop, kDay, "SYP", "C20", "S1", 40);
-    sell(shop, kDay, {{"SYP", "S1", "5"}});
-    voucher(shop, kDay, VoucherPolicy::receipt(), shop.doctor, Sequence::kCash, 20);
-    copy.copyOf(shop);
-    here.copyOf(shop);
-    for (Sequence *counter : {&copy, &here}) {
-        sell(*counter, kDay.addDays(1), {{"SYP", "S1", "3"}}, 4);
-        buy(*counter, kDay.addDays(1), "TAB", "P500", "B2", 10);
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "record batch by batch" : "record packed");
+        Sequence shop(1);
+        Sequence copy(2);
+        Sequence here(3);
+        for (Sequence *counter : {&shop, &copy, &here})
+            addBank(*counter);
+        buy(shop, kDay, "SYP", "C20", "S1", 40);
+        sell(shop, kDay, {{"SYP", "S1", "5"}});
+        voucher(shop, kDay, VoucherPolicy::receipt(), shop.doctor, Sequence::kCash, 20);
+        copy.copyOf(shop);
+        here.copyOf(shop);
+        for (Sequence *counter : {&copy, &here}) {
+            sell(*counter, kDay.addDays(1), {{"SYP", "S1", "3"}}, 4);
+            buy(*counter, kDay.addDays(1), "TAB", "P500", "B2", 10);
+        }
+        resetForANewPeriod(copy);
+        if (older)
+            recordedBatchByBatch(copy);
+        ASSERT_FALSE(::testing::Test::HasFailure());
+        const ShopFigures expected =
+            asCarriedHere(shop, ShopFigures::of(shop), ShopFigures::of(here));
+        mergedTwice(shop, copy);
+        EXPECT_EQ(
+            shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
+            QStringList{"32"});
+        EXPECT_EQ(ShopFigures::of(shop).lines(), expected.lines());
     }
-    resetForANewPeriod(copy);
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    const ShopFigures expected =
-        asCarriedHere(shop, ShopFigures::of(shop), ShopFigures::of(here));
-    mergedTwice(shop, copy);
-    EXPECT_EQ(shop.column("SELECT printf('%g', Quantity) FROM LocationItem WHERE BatchNo = 'S1'"),
-              QStringList{"32"});
-    EXPECT_EQ(ShopFigures::of(shop).lines(), expected.lines());
 }
 
 // The shop empties a batch of typed stock through the item window (its row
