@@ -280,7 +280,8 @@ QStringList indexStatements()
         // records together.
         {"ixDocumentCarriesDocument", "DocumentCarries", "DocumentIdentity"},
         // The names it holds, which a rename reaches: only the records of
-        // balances hold one, the millions of a batch's shares none.
+        // balances hold one, the records of documents' shares of the batches
+        // none.
         {"ixDocumentCarriesAccountNamed", "DocumentCarries", "Account", "Account IS NOT NULL"},
         {"ixDocumentCarriesSupplierNamed", "DocumentCarries", "Supplier", "Supplier IS NOT NULL"},
         {"ixProductionItem", "ProductionDetails", "ItemCode, Category"},

@@ -203,11 +203,11 @@ public:
             m_error = document.error();
             return false;
         }
+        const QString read = identity->toString();
         const qsizetype batch = m_batches.add(row.text(0), row.text(1), row.text(2), quantity,
-                                              purchased, identity->toString());
+                                              purchased, read);
         if (identity->isNull())
             return true;
-        const QString read = identity->toString();
         if ((read != m_identity || document.table() != m_table) && !flush())
             return false;
         m_identity = read;
