@@ -2,6 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/BackupCopy.h"
+#include "core/DocumentKinds.h"
 #include "core/FileUpgrade.h"
 
 #include "core/Numbers.h"
@@ -177,6 +178,43 @@ std::unique_ptr<Database> Database::openHandle(const QString &path, const QByteA
     return db;
 }
 
+// documentrevision(): the revision the transaction gives the documents it
+// changes (Database::RevisionsAside), ended by its commit or rollback.
+struct DocumentRevisions
+{
+    static void given(sqlite3 *handle, Database *db)
+    {
+        sqlite3_create_function_v2(handle, "documentrevision", 0, SQLITE_UTF8, db, &revision,
+                                   nullptr, nullptr, nullptr);
+        // A statement outside a transaction is one of its own.
+        sqlite3_commit_hook(handle, &committed, db);
+        sqlite3_rollback_hook(handle, &rolledBack, db);
+    }
+    static void revision(sqlite3_context *ctx, int, sqlite3_value **)
+    {
+        auto *db = static_cast<Database *>(sqlite3_user_data(ctx));
+        if (db->m_revisionsAside > 0) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        if (db->m_revision.isEmpty()) {
+            // As random as a document's identity (randomblob(16), in hex).
+            unsigned char bytes[16];
+            sqlite3_randomness(int(sizeof bytes), bytes);
+            db->m_revision =
+                QByteArray(reinterpret_cast<const char *>(bytes), int(sizeof bytes)).toHex();
+        }
+        sqlite3_result_text(ctx, db->m_revision.constData(), int(db->m_revision.size()),
+                            SQLITE_TRANSIENT);
+    }
+    static int committed(void *db)
+    {
+        static_cast<Database *>(db)->m_revision.clear();
+        return 0;
+    }
+    static void rolledBack(void *db) { static_cast<Database *>(db)->m_revision.clear(); }
+};
+
 bool Database::configure(QString *error)
 {
     // A rollback journal with full synchronisation: a committed save is on
@@ -222,6 +260,7 @@ bool Database::configure(QString *error)
                                nullptr, sqlRoundHalfEven, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "packfactor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlPackFactor, nullptr, nullptr, nullptr);
+    DocumentRevisions::given(m_db, this);
     return true;
 }
 
@@ -323,6 +362,11 @@ std::unique_ptr<Database> Database::openExisting(const QString &path, const QByt
                 *error = db->notUpdatedReason(failure);
             return nullptr;
         }
+        if (!db->reviseDocuments()) {
+            if (error)
+                *error = db->notUpdatedReason(db->lastError());
+            return nullptr;
+        }
     }
     return db;
 }
@@ -367,6 +411,24 @@ bool Database::setPageSize(int bytes)
 // transaction: a statement that fails, or work stopped before its end,
 // leaves the file as it was, and the failure is returned; a file another
 // program holds just now is brought up to date at a later open.
+bool Database::reviseDocuments()
+{
+    // A file the open could not bring up to date just now (another program
+    // held it) has no revisions yet: they begin once it is.
+    const Scalar kept = scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table'"
+                                              " AND name = ?"),
+                               {DocumentKinds::revisionsTable()});
+    if (!kept.ok())
+        return false;
+    if (!kept.hasRow())
+        return true;
+    for (const QString &statement : DocumentKinds::revisionStatements()) {
+        if (!exec(statement))
+            return false;
+    }
+    return true;
+}
+
 QString Database::ensureIndexes()
 {
     FileUpgrade upgrade(*this);

@@ -247,6 +247,27 @@ public:
     // (BackupCopy makes the same copy a piece at a time.)
     Done backupTo(const QString &targetPath, const CopyProgress &progress = {});
 
+    // What the file's own triggers give a document as its revision when a
+    // change reaches it (documentrevision() in SQL; DocumentKinds::
+    // identityStatements): one random text per transaction of this
+    // connection, so that a save writing many rows of a document gives it one
+    // new revision, and the revision a save made and replaced before it was
+    // committed, never seen by anyone, is kept in no record. While a
+    // RevisionsAside stands the function gives Null and no change revises a
+    // document: a merge writing another file's documents as they stand
+    // there, or a reset taking whole documents away.
+    class RevisionsAside
+    {
+    public:
+        explicit RevisionsAside(Database &db) : m_db(db) { ++m_db.m_revisionsAside; }
+        ~RevisionsAside() { --m_db.m_revisionsAside; }
+        RevisionsAside(const RevisionsAside &) = delete;
+        RevisionsAside &operator=(const RevisionsAside &) = delete;
+
+    private:
+        Database &m_db;
+    };
+
 private:
     void setLastError(const QString &error) { m_lastError = error; }
     static int tellProgress(void *self);
@@ -265,6 +286,10 @@ private:
     bool configure(QString *error);
     bool setPageSize(int bytes);
     QString ensureIndexes();
+    // This connection's triggers giving the documents it changes their
+    // revisions (DocumentKinds::revisionStatements); false on a failure,
+    // told in lastError().
+    bool reviseDocuments();
     // The one value `sql` reads (a pragma's, or a count) through the raw
     // connection, so that a failure here does not describe itself; null
     // where nothing was read.
@@ -304,6 +329,12 @@ private:
     int m_savepointDepth = 0;
     std::shared_ptr<const StatementProgress> m_statementProgress;
     bool m_telling = false;
+    // The revision this transaction gives the documents it changes; empty
+    // until a change asks for it, and again once the transaction ends.
+    QByteArray m_revision;
+    int m_revisionsAside = 0;
+    // documentrevision() and the hooks ending its revision (Database.cpp).
+    friend struct DocumentRevisions;
     // Set once damage is known (markDamaged): what the user was told.
     mutable QString m_damage;
 

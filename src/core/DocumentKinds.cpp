@@ -501,6 +501,8 @@ const std::vector<Listed> &masterTables()
                                  " over"),
         listed("RemovedDocuments", "the identity of each document a reset or a deletion"
                                    " removed, which no merge brings back"),
+        listed("DocumentRevisions", "every revision each document had before its present one,"
+                                    " which a merge reads to tell which file changed it"),
         listed("DocumentCarries", "what each document a reset or a deletion removed carried"
                                   " into the opening stock and balances, which a merge of the"
                                   " file reads to count each document once"),
@@ -633,6 +635,16 @@ QString carriesTable()
     return QStringLiteral("DocumentCarries");
 }
 
+QString revisionsTable()
+{
+    return QStringLiteral("DocumentRevisions");
+}
+
+QString olderRevision()
+{
+    return QStringLiteral("older");
+}
+
 QStringList identityStatements()
 {
     const Schema::Table *removed = Schema::findTable(removedTable());
@@ -668,6 +680,105 @@ QStringList identityStatements()
                               " WHEN OLD.%3 IS NOT NULL BEGIN INSERT INTO %4 (%3, TableName,"
                               " Removed) VALUES (OLD.%3, '%1', date('now', 'localtime')); END")
                    .arg(name, table, identity, removedTable());
+    }
+    return statements << revisionsTableStatement();
+}
+
+namespace {
+
+// The record of a revision `row` ("OLD") no longer has, written once.
+QString revisionRecorded(const QString &row)
+{
+    return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4.%2, %4.%3 WHERE NOT EXISTS"
+                          " (SELECT 1 FROM %1 WHERE %2 = %4.%2 AND %3 = %4.%3);")
+        .arg(revisionsTable(), Schema::documentIdentity(), Schema::documentRevision(), row);
+}
+
+} // namespace
+
+QString revisionsTableStatement()
+{
+    const Schema::Table *history = Schema::findTable(revisionsTable());
+    Q_ASSERT(history);
+    QString create = Schema::createStatement(*history);
+    return create.replace(QStringLiteral("CREATE TABLE "),
+                          QStringLiteral("CREATE TABLE IF NOT EXISTS "));
+}
+
+QStringList revisionStatements()
+{
+    QStringList statements;
+    const QString identity = Schema::documentIdentity();
+    const QString revision = Schema::documentRevision();
+    // A revision is the transaction's (documentrevision()); a row written
+    // with none, while revisions are set aside, takes one of its own.
+    const QString given = QStringLiteral("ifnull(documentrevision(), lower(hex(randomblob(16))))");
+    QStringList made;
+    for (const Kind &kind : kinds()) {
+        const QString name = kind.identityTable();
+        const Schema::Table *table = Schema::findTable(name);
+        Q_ASSERT(table);
+        const auto own = std::find_if(kind.tables.begin(), kind.tables.end(),
+                                      [&name](const Table &t) { return t.name == name; });
+        const QString key = Schema::quoteName(own == kind.tables.end() ? kind.header().key
+                                                                         : own->key);
+        const QString quoted = Schema::quoteName(name);
+        const QString onTable = QStringLiteral("main.") + quoted;
+        if (!made.contains(name)) {
+            made << name;
+            QStringList said;
+            for (const QString &column : table->columnNames()) {
+                if (column != identity && column != revision)
+                    said << Schema::quoteName(column);
+            }
+            // A table's name is no value bound: the triggers are schema, and
+            // each name is one of the register's. `%2` is the table as a
+            // trigger of this connection names it, `%3` as its body does.
+            const auto trigger = [&](const QString &sql) {
+                return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS tr%1") + sql;
+            };
+            const QString recorded = revisionRecorded(QStringLiteral("OLD"));
+            statements
+                << trigger("RevisionGiven AFTER INSERT ON %2 WHEN NEW.%4 IS NULL BEGIN"
+                           " UPDATE %3 SET %4 = %5 WHERE rowid = NEW.rowid; END")
+                       .arg(name, onTable, quoted, revision, given)
+                << trigger("Revised AFTER UPDATE OF %5 ON %2 WHEN NEW.%4 IS OLD.%4"
+                           " AND documentrevision() IS NOT NULL BEGIN UPDATE %3"
+                           " SET %4 = documentrevision() WHERE rowid = NEW.rowid; END")
+                       .arg(name, onTable, quoted, revision, said.join(QStringLiteral(", ")))
+                << trigger("RevisionKept AFTER UPDATE OF %3 ON %2 WHEN OLD.%3 IS NOT NULL"
+                           " AND OLD.%4 IS NOT NULL AND OLD.%3 IS NOT NEW.%3"
+                           " AND OLD.%3 IS NOT documentrevision() BEGIN %5 END")
+                       .arg(name, onTable, revision, identity, recorded)
+                << trigger("RevisionRemoved AFTER DELETE ON %2 WHEN OLD.%3 IS NOT NULL"
+                           " AND OLD.%4 IS NOT NULL AND documentrevision() IS NOT NULL"
+                           " AND OLD.%3 IS NOT documentrevision() BEGIN %5 END")
+                       .arg(name, onTable, revision, identity, recorded);
+        }
+        // A row of the document's other tables written, changed or taken off
+        // revises the document: each row naming it, once a transaction.
+        for (const Table &other : kind.tables) {
+            const QString revises = QStringLiteral("tr%1Revises%2").arg(other.name, name);
+            if (other.name == name || made.contains(revises))
+                continue;
+            made << revises;
+            const QString column = Schema::quoteName(other.key);
+            const auto revising = [&](const QString &suffix, const QString &event,
+                                      const QString &keys) {
+                return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1%2 AFTER %3 ON main.%4"
+                                      " WHEN documentrevision() IS NOT NULL BEGIN UPDATE %5"
+                                      " SET %6 = documentrevision() WHERE %7 IN (%8)"
+                                      " AND %6 IS NOT documentrevision(); END")
+                    .arg(revises, suffix, event, Schema::quoteName(other.name), quoted, revision,
+                         key, keys);
+            };
+            statements << revising(QStringLiteral("Written"), QStringLiteral("INSERT"),
+                                   QStringLiteral("NEW.") + column)
+                       << revising(QStringLiteral("Changed"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("NEW.%1, OLD.%1").arg(column))
+                       << revising(QStringLiteral("TakenOff"), QStringLiteral("DELETE"),
+                                   QStringLiteral("OLD.") + column);
+        }
     }
     return statements;
 }
@@ -738,11 +849,11 @@ QString derivedIdentity(const QString &name, const QString &file)
     const QString key = Schema::quoteName(kind->header().key);
     QStringList said;
     for (const QString &column : table->columnNames()) {
-        if (column != identity)
+        if (column != identity && column != Schema::documentRevision())
             said << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(column));
     }
     // Stored files hold identities made by exactly this text: it is never
-    // changed.
+    // changed (nor is a column added since taken into it).
     return QStringLiteral("'older/' || ifnull(%1, '') || '/%2/'"
                           " || ifnull(trim(%3), '') || '/'"
                           " || (SELECT count(*) FROM %4 o WHERE o.%3 = %4.%3"

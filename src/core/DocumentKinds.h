@@ -269,7 +269,31 @@ QString carriesTable();
 // recording the identity of a row deleted as removed. Every store, the
 // resets, the deletions and the merge write through them; none gives or
 // records an identity itself.
+// With them, the table of earlier revisions (revisionsTableStatement).
 QStringList identityStatements();
+QString revisionsTableStatement();
+// What gives each document its revision (Schema::documentRevision(), on the
+// rows of its identity table), run by each connection of this program that
+// writes a file holding the table of earlier revisions (revisionsTable:
+// DocumentRevisions, every revision a document had before its present one,
+// and the last of one removed), as TEMP triggers: the revision is the
+// transaction's (documentrevision(), the program's own function), so a file
+// written by another program keeps no triggers it could not run. On each
+// identity table, a trigger giving
+// a row written without a revision one, one giving the row the transaction's
+// revision (Database::RevisionsAside) when a column of what it says changes,
+// one recording the revision a row leaves behind (never one made by the same
+// transaction, which nobody saw) and one recording a removed row's last; and
+// on each other table of the document's kind, a trigger revising the
+// document when a row of it is written, changed or taken off. While
+// revisions are set aside nothing is revised or recorded: a reset's or a
+// deletion's documents go, as the record of removed ones and of carries says.
+QStringList revisionStatements();
+QString revisionsTable();
+// The revision the open of a file written before revisions gives each of its
+// documents ("older"): alike in every copy of that file, so the first change
+// a copy makes is told from its documents as they stood.
+QString olderRevision();
 // What gives each document (and each row of rowIdentityTables()) a file of
 // an older program stored without an identity one, at the open that brings
 // the file up to date: derived from what is stable in it within that file,

@@ -135,13 +135,22 @@ void FileUpgrade::plan()
                                              .arg(Schema::quoteName(QString::fromLatin1(table.name))));
         for (int i = 0; i < columns.size(); ++i)
             present << columns.at(i).text(1);
-        if (!present.isEmpty())
-            m_made << Schema::addedColumnStatements(table, present);
+        if (present.isEmpty())
+            continue;
+        m_made << Schema::addedColumnStatements(table, present);
+        // A document of a file written before revisions has had one, as far
+        // as any file can tell: the same in each of its copies.
+        const QString revision = Schema::documentRevision();
+        if (table.columnNames().contains(revision) && !present.contains(revision, Qt::CaseInsensitive))
+            m_olderRevisions << QStringLiteral("UPDATE %1 SET %2 = '%3' WHERE %2 IS NULL")
+                                    .arg(Schema::quoteName(QString::fromLatin1(table.name)),
+                                         revision, DocumentKinds::olderRevision());
     }
     // The documents' identities are given and kept by the file itself; a
     // file of an older program gives its documents theirs now, from its own
     // identity as it stands.
-    m_made << DocumentKinds::identityStatements() << DocumentKinds::derivedIdentityStatements();
+    m_made << DocumentKinds::identityStatements() << m_olderRevisions
+           << DocumentKinds::derivedIdentityStatements();
     // The record of renames a merge reads.
     m_made << RenameRecord::statements();
     // A file without an identity takes one now, its first open for writing.

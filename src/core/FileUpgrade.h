@@ -77,6 +77,8 @@ private:
 
     Database &m_db;
     QStringList m_made;
+    // The revision every document of a table that gains the column takes.
+    QStringList m_olderRevisions;
     std::vector<const Schema::Kept *> m_fills;
     QStringList m_indexes;
     int m_missingIndexes = 0;

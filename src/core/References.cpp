@@ -55,6 +55,9 @@ bool References::rename(Save &save, Schema::Ref kind, const QString &from,
 {
     if (from == to)
         return save.ok();
+    // A rename is the master's, not a change of the documents that name it:
+    // each file applies it through its record, so none is revised for it.
+    const Database::RevisionsAside aside(save.db());
     // A copy of the file taken before now still names the old: the record
     // lets a merge of it read the new.
     if (!RenameRecord::add(save, kind, from, to, recordedAs))
@@ -88,6 +91,7 @@ bool References::renameItem(Save &save, const Item &from, const Item &to, bool c
 {
     if (from.category == to.category && from.code == to.code)
         return save.ok();
+    const Database::RevisionsAside aside(save.db());
     if (!RenameRecord::addItem(save, from, to, codeOnlyToo, recordedAs))
         return false;
     for (const Place &place : places(Schema::Ref::ItemCategory)) {

@@ -1067,12 +1067,18 @@ QString documentIdentity()
     return QStringLiteral("DocumentIdentity");
 }
 
+QString documentRevision()
+{
+    return QStringLiteral("DocumentRevision");
+}
+
 QString insertStatement(const Table &table)
 {
     QStringList columns;
     QStringList marks;
     for (const Column &c : table.columns) {
-        if (documentIdentity() == QLatin1String(c.name))
+        if (documentIdentity() == QLatin1String(c.name)
+            || documentRevision() == QLatin1String(c.name))
             continue;
         columns << quoteName(QString::fromLatin1(c.name));
         marks << QStringLiteral("?");

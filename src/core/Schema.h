@@ -252,10 +252,14 @@ QString createStatement(const Table &table);
 // of document whose row is written once, DocumentKinds::Kind::identityTable):
 // the file gives it as the row is written, never a store.
 QString documentIdentity();
+// The column beside it holding the document's revision: given anew by the
+// file each time a save changes the document (DocumentKinds::
+// identityStatements), never by a store.
+QString documentRevision();
 // "INSERT INTO t (c1, c2, ...) VALUES (?, ?, ...)": every column by name,
 // one ? a column in table order, so an older or a newer file whose table
-// holds other columns too still takes the row; the document's identity,
-// which the file gives, left out.
+// holds other columns too still takes the row; the document's identity and
+// revision, which the file gives, left out.
 QString insertStatement(const Table &table);
 QString insertStatement(const QString &table); // one of the file's tables, by name
 // What gives an older file's table (its columns `present`, in any case) the

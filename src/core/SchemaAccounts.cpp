@@ -20,7 +20,8 @@ Table voucherTable(const char *name, Ref partyRef, const char *party = "Supplier
              {party, T::Text, partyRef},
              {"PayAmt", T::Number},
              {"Description", T::Text},
-             {"DocumentIdentity", T::Text}}};
+             {"DocumentIdentity", T::Text},
+             {"DocumentRevision", T::Text}}};
 }
 
 } // namespace
@@ -66,7 +67,8 @@ std::vector<Table> accountTables()
           {"Expenses", T::Number},
           {"DR_Exp", T::Number},
           {"OtherExp", T::Number},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
     };
 }
 

@@ -276,6 +276,8 @@ QStringList indexStatements()
         {"ixOpeningStockIdentity", "OpeningStock", "DocumentIdentity"},
         {"ixStockMovementIdentity", "StockMovement", "DocumentIdentity"},
         {"ixRemovedDocuments", "RemovedDocuments", "DocumentIdentity"},
+        // A document's earlier revisions, asked by a merge one at a time.
+        {"ixDocumentRevisions", "DocumentRevisions", "DocumentIdentity, DocumentRevision"},
         // What each removed document carried, read by a merge a document's
         // records together.
         {"ixDocumentCarriesDocument", "DocumentCarries", "DocumentIdentity"},

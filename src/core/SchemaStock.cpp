@@ -69,7 +69,8 @@ std::vector<Table> stockTables()
           {"Category", T::Text, R::ItemCategory},
           {"ItemCode", T::Text, R::ItemCode},
           {"Quantity", T::Number},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         // What each production voucher line took from which batch of each
         // raw material, and at which godown, so its reversal gives back
         // exactly that whatever the bill of materials says by then.

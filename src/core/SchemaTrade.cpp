@@ -63,13 +63,15 @@ std::vector<Table> tradeTables()
           {"CName", T::Text, R::Account},
           {"IDate", T::Date},
           {"SaleOrder", T::Text},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         {"SO",
          {{"SONo", T::Text},
           {"SDate", T::Date},
           {"CName", T::Text, R::Account},
           {"Location", T::Text, R::Godown},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         {"SODetails",
          {{"SONo", T::Text},
           {"Category", T::Text, R::ItemCategory},
@@ -92,7 +94,8 @@ std::vector<Table> tradeTables()
           {"Customer", T::Text},
           {"Rep_Date", T::Date},
           {"Total", T::Number},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         {"PriceHistory",
          {{"CName", T::Text, R::Account},
           {"Category", T::Text, R::ItemCategory},
@@ -120,7 +123,8 @@ std::vector<Table> tradeTables()
           {"SName", T::Text, R::Account},
           {"PONo", T::Text},
           {"Location", T::Text, R::Godown},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         // A purchase a merge brought in on a supplier's invoice this file
         // already held, as the merge's report named it: the two stand side by
         // side, each saved as it is, and only a clash typed anew is refused.
@@ -148,7 +152,8 @@ std::vector<Table> tradeTables()
          {{"PONo", T::Text},
           {"PDate", T::Date},
           {"SupplierName", T::Text, R::Account},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         {"PODetails",
          {{"PONo", T::Text},
           {"Category", T::Text, R::ItemCategory},
@@ -181,7 +186,8 @@ std::vector<Table> tradeTables()
           {"Total", T::Number},
           {"Remarks", T::Text},
           {"Exp", T::Date},
-          {"DocumentIdentity", T::Text}}},
+          {"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         // A document a merge brought in under a new key or bill number: what
         // the merged file called it (its key, bill type and number, party and
         // day, as that file stores them) and the key and number it has here.
@@ -202,6 +208,12 @@ std::vector<Table> tradeTables()
          {{"DocumentIdentity", T::Text},
           {"TableName", T::Text},
           {"Removed", T::Date}}},
+        // Every revision a document had before its present one (and the
+        // last of one removed), each written once: a merge tells by it
+        // which of two files changed a document both hold since they parted.
+        {"DocumentRevisions",
+         {{"DocumentIdentity", T::Text},
+          {"DocumentRevision", T::Text}}},
         // What each document a reset or a deletion removed carried into the
         // openings, written in the save that carried it: the quantities it
         // moved batches by, each into the opening row named by that row's
@@ -251,6 +263,9 @@ std::vector<Unmarked> unmarkedTradeColumns()
     const QString identity = QStringLiteral("DocumentIdentity");
     const QString identityReason = QStringLiteral("a document's own identity, which no name of"
                                                   " it is part of");
+    const QString revision = QStringLiteral("DocumentRevision");
+    const QString revisionReason = QStringLiteral("a document's revision, given anew by the file"
+                                                  " at each save that changes it");
     return {
         {QStringLiteral("SaleItems"), QStringLiteral("Unit"), lineUnit},
         {QStringLiteral("SODetails"), QStringLiteral("Unit"), lineUnit},
@@ -282,6 +297,26 @@ std::vector<Unmarked> unmarkedTradeColumns()
         {QStringLiteral("PaymentMade"), identity, identityReason},
         {QStringLiteral("CashInHand"), identity, identityReason},
         {QStringLiteral("CForms"), identity, identityReason},
+        // Given by the file as a document changes, and carried by every
+        // merge with the record of those it had before.
+        {QStringLiteral("IssueSlips"), revision, revisionReason},
+        {QStringLiteral("Cust_Replacement"), revision, revisionReason},
+        {QStringLiteral("PurchaseMaster"), revision, revisionReason},
+        {QStringLiteral("Comp_Replacement"), revision, revisionReason},
+        {QStringLiteral("SO"), revision, revisionReason},
+        {QStringLiteral("PO"), revision, revisionReason},
+        {QStringLiteral("ProductionDetails"), revision, revisionReason},
+        {QStringLiteral("Payment"), revision, revisionReason},
+        {QStringLiteral("Receipt"), revision, revisionReason},
+        {QStringLiteral("Contra"), revision, revisionReason},
+        {QStringLiteral("Journal"), revision, revisionReason},
+        {QStringLiteral("DebitNote"), revision, revisionReason},
+        {QStringLiteral("CreditNote"), revision, revisionReason},
+        {QStringLiteral("PaymentMade"), revision, revisionReason},
+        {QStringLiteral("CashInHand"), revision, revisionReason},
+        {QStringLiteral("CForms"), revision, revisionReason},
+        {QStringLiteral("DocumentRevisions"), identity, identityReason},
+        {QStringLiteral("DocumentRevisions"), revision, revisionReason},
         {QStringLiteral("RemovedDocuments"), identity, identityReason},
         {QStringLiteral("DocumentCarries"), identity, identityReason},
         {QStringLiteral("DocumentCarries"), QStringLiteral("TableName"),

@@ -65,6 +65,9 @@ struct DatabaseMerge::Running
     // Every row of the table is of a document kept once, with nothing to
     // add to it: none is read.
     bool allKept = false;
+    // The row in hand is of a document that comes in in place of this
+    // file's (Plan::replacing).
+    bool replacing = false;
     // For a stage that adds up: the item and batch of a row.
     int item = -1;
     int batch = -1;
@@ -279,7 +282,8 @@ bool DatabaseMerge::finish(WorkProgress &progress)
                                         " VALUES (?, ?)"),
                          {FileIdentity::mergedFileFamily(), m_plan->fileToRecord}))
         return failed(QStringLiteral("the record of the file"), m_save->error());
-    if (!carriedHere() || !carryRemoved() || !keepSoldBatchesCategories() || !setStock())
+    if (!carriedHere() || !carryRemoved() || !carryRevisions() || !keepSoldBatchesCategories()
+        || !setStock())
         return false;
     m_finished = true;
     return true;
@@ -357,6 +361,7 @@ bool DatabaseMerge::stop(const QString &failure)
     m_failure = failure;
     m_running.reset();
     m_save.reset();
+    m_revisionsAside.reset();
     m_state = WorkStep::Failed;
     return false;
 }
@@ -371,6 +376,7 @@ bool DatabaseMerge::fail(const QString &key, const QString &error)
         + (error.isEmpty() ? QStringLiteral("the database gave no reason.") : error);
     m_running.reset();
     m_save.reset();
+    m_revisionsAside.reset();
     m_state = WorkStep::Failed;
     return false;
 }
@@ -384,6 +390,7 @@ bool DatabaseMerge::begin()
         m_state = WorkStep::Failed;
         return false;
     }
+    m_revisionsAside = std::make_unique<Database::RevisionsAside>(m_db);
     return true;
 }
 
@@ -391,17 +398,22 @@ bool DatabaseMerge::begin()
 // file of an older program) has its rows written without them: each takes
 // a new one here.
 DatabaseMerge::Stage DatabaseMerge::withTheirColumns(const Stage &listed,
-                                                     const QSet<QString> &identified)
+                                                     const QSet<QString> &identified,
+                                                     const QSet<QString> &revised)
 {
     Stage stage = listed;
-    if (!identified.contains(stage.table)) {
-        const auto identity = std::find_if(
-            stage.columns.begin(), stage.columns.end(), [](const Value &value) {
-                return value.column.compare(Schema::documentIdentity(), Qt::CaseInsensitive) == 0;
+    const auto without = [&stage](const QString &column) {
+        const auto found = std::find_if(
+            stage.columns.begin(), stage.columns.end(), [&column](const Value &value) {
+                return value.column.compare(column, Qt::CaseInsensitive) == 0;
             });
-        if (identity != stage.columns.end())
-            stage.columns.erase(identity);
-    }
+        if (found != stage.columns.end())
+            stage.columns.erase(found);
+    };
+    if (!identified.contains(stage.table))
+        without(Schema::documentIdentity());
+    if (!revised.contains(stage.table))
+        without(Schema::documentRevision());
     return stage;
 }
 
@@ -436,7 +448,7 @@ bool DatabaseMerge::startStage()
             return true;
         }
     }
-    auto running = std::make_unique<Running>(withTheirColumns(listed, m_plan->identified));
+    auto running = std::make_unique<Running>(withTheirColumns(listed, m_plan->identified, m_plan->revised));
     const Stage &stage = running->stage;
     const QString table = quoted(stage.table);
 
@@ -476,7 +488,8 @@ bool DatabaseMerge::startStage()
                 || stage.keys.front().column.compare(follow->key, Qt::CaseInsensitive) != 0;
             running->allKept =
                 m_plan->comingIn.value(follow->mustBePlanned ? stage.table : follow->family, -1)
-                == 0;
+                    == 0
+                && m_plan->differing.value(follow->family) == 0;
         }
     }
     if (stage.addsUp) {
@@ -733,7 +746,12 @@ bool DatabaseMerge::insertRow(const QVariantList &values, const QVariantList &ke
     }
     if (!execRow(insert, keys))
         return false;
-    ++counts.added;
+    if (m_running->replacing) {
+        ++counts.replaced;
+        counts.replacedKeys << keyText(keys);
+    } else {
+        ++counts.added;
+    }
     if (MergeInvoices *invoices = m_running->invoices.get()) {
         QString error;
         if (!invoices->broughtIn(*m_save, values, m_running->source.value(invoices->idColumn()),
@@ -845,6 +863,10 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                              : m_plan->documents.constFind(run.family);
     const QHash<QString, Plan::Planned> *documents =
         family == m_plan->documents.constEnd() ? nullptr : &*family;
+    const QSet<QString> *replacing = nullptr;
+    if (const auto found = m_plan->replacing.constFind(run.family);
+        !run.family.isEmpty() && found != m_plan->replacing.constEnd())
+        replacing = &*found;
     if (run.allKept) {
         counts.equal += run.rows;
         run.done = run.rows;
@@ -860,13 +882,24 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                     + run.source.error());
             return closeStage();
         }
-        // A row of a document both files hold is there already: it is
-        // counted without its values being read.
+        // A row of a document both files hold alike is there already: it is
+        // counted without its values being read; one of a document kept
+        // though it differs is counted kept, by its key.
+        bool replaces = false;
         if (documents) {
             const QVariant document = written(run.source.value(run.documentColumn),
                                               stage.columns[size_t(run.documentColumn)].written);
-            const auto planned = documents->constFind(
-                run.numericDocument ? numericKey(document) : document.toString().trimmed());
+            const QString key =
+                run.numericDocument ? numericKey(document) : document.toString().trimmed();
+            const auto planned = documents->constFind(key);
+            if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept
+                && planned->differs) {
+                ++counts.kept;
+                counts.keptKeys << keyText({planned->key});
+                ++run.done;
+                progress.setDone(run.done);
+                continue;
+            }
             if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
                 if (!keptRow(planned.key(), planned->key, counts))
                     return false;
@@ -874,7 +907,11 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                 progress.setDone(run.done);
                 continue;
             }
+            replaces = replacing && replacing->contains(key);
         }
+        // A row of a document that comes in in place of this file's (taken
+        // off before any row came in) is counted replaced as it comes.
+        run.replacing = replaces;
         if (!readRow(read, values, keys))
             return false;
         const Follows fate = follows(stage, values, keys);
@@ -1058,6 +1095,7 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
     } else {
         const ActionResult committed = m_save->commit();
         m_save.reset();
+        m_revisionsAside.reset();
         if (!committed.done) {
             m_failure = QStringLiteral("The merge could not be saved: ") + committed.message();
             m_state = WorkStep::Failed;

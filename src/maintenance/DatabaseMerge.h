@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/WorkProgress.h"
 #include "maintenance/MergeReport.h"
@@ -14,8 +15,6 @@
 #include <optional>
 #include <vector>
 
-class Database;
-class Statement;
 
 // The merge of another shop's file into the open database: table by table in
 // a fixed order, each row of the other file found in the open database by its
@@ -160,6 +159,12 @@ private:
     // The other file's record of the documents it removed, added to this
     // file's (MergeIdentities.cpp).
     bool carryRemoved();
+    // This file's documents the other file's come in in place of, or that
+    // it removed, taken off through their own deletion before any row comes
+    // in; and the other file's record of earlier revisions added to this
+    // file's (MergeHistories.cpp).
+    bool takeOffReplaced();
+    bool carryRevisions();
     // What the other file carried into its openings of documents this file
     // never knew, added here, and its record of them (MergeCarries.cpp).
     struct CarriedDocuments;
@@ -170,9 +175,10 @@ private:
     enum class Follows { Merged, AlreadyThere, PassedOver };
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
     // The stage as it runs on the other file: without the documents'
-    // identities where the other file keeps none (of `identified`, its
-    // tables that do).
-    static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified);
+    // identities, or their revisions, where the other file keeps none (of
+    // `identified` and `revised`, its tables that do).
+    static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified,
+                                  const QSet<QString> &revised);
     // The stage's select of the other file's rows: the column it appends
     // for a table of the documents' identities (DatabaseMerge.cpp).
     QString theirIdentityColumn(Running &running);
@@ -209,6 +215,9 @@ private:
     // Destroyed last: the transaction rolls back when the merge goes away
     // unfinished.
     std::unique_ptr<class Save> m_save;
+    // While the merge writes, no row it writes revises a document: each
+    // comes in at the revision the other file holds it at.
+    std::unique_ptr<Database::RevisionsAside> m_revisionsAside;
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
     // The planning while it runs, a piece a call; then the plan.

@@ -64,6 +64,11 @@ bool DatabaseMerge::Planner::beginIdentities()
             QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(identity, quoted(table)));
         if (probe.isValid())
             plan.identified.insert(table);
+        if (merge.m_other
+                .prepare(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
+                             .arg(Schema::documentRevision(), quoted(table)))
+                .isValid())
+            plan.revised.insert(table);
     }
     // A file older still keeps no identity of its own either: its upgrade
     // derives its documents' identities from none.
@@ -99,15 +104,19 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         const QString key = Schema::quoteName(kind.header().key);
         Identities::Table made;
         made.theirs = merge.m_other.prepare(
-            QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
                 .arg(plan.identified.contains(table) ? identity : QStringLiteral("NULL"),
-                     plan.theirIdentity(table), quoted(table), key));
+                     plan.theirIdentity(table),
+                     plan.revised.contains(table) ? Schema::documentRevision()
+                                                  : QStringLiteral("NULL"),
+                     quoted(table), key));
         // An older file lacking the table (or a column) fails at its stage,
         // which names it.
         if (!made.theirs.isValid())
             return found;
-        made.mine = merge.m_db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                           .arg(key, quoted(table), identity));
+        made.mine = merge.m_db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? LIMIT 1")
+                                           .arg(key, Schema::documentRevision(), quoted(table),
+                                                identity));
         if (!made.theirs.isValid() || !made.mine.isValid()) {
             failed(kind.name, made.theirs.error() + made.mine.error());
             return std::nullopt;
@@ -117,18 +126,22 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
     Statement &theirs = statements->second.theirs;
     theirs.bindAll({theirKey});
     QVariantList named;
+    QVariantList revisions;
     namedByStoredIdentity = false;
     while (theirs.next()) {
         namedByStoredIdentity = namedByStoredIdentity || !theirs.isNull(0);
-        if (!theirs.isNull(1))
+        if (!theirs.isNull(1)) {
             named << theirs.value(1);
+            revisions << theirs.value(2);
+        }
     }
     QString error = theirs.error();
     theirs.reset();
     // Each row of a document of several rows has an identity of its own:
     // one held here holds the document.
     bool derivedOnly = true;
-    for (const QVariant &identity : std::as_const(named)) {
+    for (qsizetype i = 0; i < named.size(); ++i) {
+        const QVariant &identity = named.at(i);
         if (!error.isEmpty())
             break;
         const QString text = identity.toString();
@@ -140,6 +153,9 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         if (held && !fromContent) {
             found.how = Known::How::Held;
             found.key = mine.value(0);
+            found.identity = identity;
+            found.myRevision = mine.value(1);
+            found.theirRevision = revisions.at(i);
         }
         error += mine.error();
         mine.reset();
@@ -161,14 +177,14 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
 // A document known here by its identity stays as this file holds it, or
 // stays removed; true when it is known (planned so), false when it comes
 // in. `name` is the plan's family, `old` its key in the other file.
-bool DatabaseMerge::Planner::keptByIdentity(const Known &found, const QString &name,
-                                            const QString &old, const QVariant &bound,
-                                            const QString &described)
+std::optional<bool> DatabaseMerge::Planner::keptByIdentity(const DocumentKinds::Kind &kind,
+                                                           const Known &found, const QString &name,
+                                                           const QString &old, const QVariant &bound,
+                                                           const QString &described)
 {
-    if (found.how == Known::How::Held) {
-        plan.documents[name].insert(old, {Plan::Fate::Kept, found.key, {}});
-        return true;
-    }
+    replacing.reset();
+    if (found.how == Known::How::Held)
+        return heldHere(kind, found, name, old);
     if (found.how == Known::How::Removed) {
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
         plan.removed[name].insert(old);

@@ -200,9 +200,15 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
     if (!found)
         return false;
     if (found->identified) {
-        if (keptByIdentity(*found, QStringLiteral("Sales"), slip, slip.toLongLong(),
-                           QStringLiteral("slip ") + slip))
+        const std::optional<bool> kept =
+            keptByIdentity(DocumentKinds::of(Id::RetailBill), *found, QStringLiteral("Sales"), slip,
+                           slip.toLongLong(), QStringLiteral("slip ") + slip);
+        if (!kept)
+            return false;
+        if (*kept)
             return true;
+        if (replacing)
+            return replaceSlip(slip, type, number);
     } else {
         const std::optional<bool> kept = slipByContent(slip, theirs, mine, walked, document);
         if (!kept)
@@ -348,7 +354,7 @@ bool DatabaseMerge::Planner::beginKeptReturns()
     if (stage == stages().end() || plan.documents.value(QStringLiteral("Sales")).isEmpty())
         return true;
     KeptReturns walk;
-    walk.stage = withTheirColumns(*stage, plan.identified);
+    walk.stage = withTheirColumns(*stage, plan.identified, plan.revised);
     const std::vector<Value> &columns = walk.stage.columns;
     walk.identity = positionOf(columns, Schema::documentIdentity());
     walk.slip = positionOf(columns, QStringLiteral("IssueSlipNo"));
@@ -607,9 +613,25 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     const std::optional<Known> found = planner.known(kind, stored);
     if (!found)
         return false;
-    if (found->identified
-        && planner.keptByIdentity(*found, name, old, bound, kind.name + QLatin1Char(' ') + old))
+    if (found->identified) {
+        const std::optional<bool> kept =
+            planner.keptByIdentity(kind, *found, name, old, bound, kind.name + QLatin1Char(' ') + old);
+        if (!kept)
+            return false;
+        if (*kept)
+            return true;
+    }
+    if (found->identified && planner.replacing) {
+        // In place of this file's, under its key.
+        const QVariant here = *planner.replacing;
+        plan.documents[name].insert(old, {Plan::Fate::Renumbered, here, {}});
+        plan.replacing[name].insert(old);
+        ++plan.comingIn[name];
+        if (kind.posting.posts())
+            plan.postings.push_back({kind.posting.documentOf({}, old),
+                                     kind.posting.documentOf({}, here.toString())});
         return true;
+    }
     bool same = !found->identified && here.taken && here.header
         && sameText(here.party) == sameText(theirParty) && sameDay(here.day) == sameDay(theirDay);
     if (same && walked) {
@@ -998,7 +1020,18 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
 {
     // The parts in order; a part that only begins a walk, or ends one, is
     // done at once.
-    enum Part { Begin, Slips, BeginReturns, Returns, Kinds, Planned, Batches, BatchCategories, Made };
+    enum Part {
+        Begin,
+        Slips,
+        BeginReturns,
+        Returns,
+        Kinds,
+        Removals,
+        Planned,
+        Batches,
+        BatchCategories,
+        Made
+    };
     Piece piece(merge.m_options.rowsAPiece);
     WorkStep stepped = WorkStep::Done;
     switch (Part(part)) {
@@ -1020,6 +1053,10 @@ WorkStep DatabaseMerge::Planner::run(WorkProgress &progress)
         break;
     case Kinds:
         stepped = kinds(piece, progress);
+        break;
+    case Removals:
+        if (!removedThere())
+            return WorkStep::Failed;
         break;
     case Planned:
         if (!documentsPlanned() || !productBatches())
@@ -1050,5 +1087,5 @@ bool DatabaseMerge::plan(WorkProgress &progress)
     if (stepped == WorkStep::More)
         return true;
     m_planner.reset();
-    return stepped == WorkStep::Done;
+    return stepped == WorkStep::Done && takeOffReplaced();
 }

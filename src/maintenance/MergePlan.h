@@ -27,6 +27,10 @@ struct DatabaseMerge::Plan
         Fate fate = Fate::Renumbered;
         QVariant key;   // the key it comes in under
         QString number; // a bill's number, when it changes
+        // Kept as this file holds it, which is not as the other file holds
+        // it (changed here since the files parted, or at both): its rows
+        // are counted kept, not equal.
+        bool differs = false;
     };
     // Per family (the plan's name: a kind's header; the bills "Sales"), the
     // documents not brought in under their own key and number.
@@ -157,6 +161,31 @@ struct DatabaseMerge::Plan
     // voucher: one brought in under a new number brings its batch in under
     // that number (batchKey of the product and the old number -> the new).
     QHash<QString, QString> productBatches;
+    // The documents both files hold that the other file changed (or
+    // removed) since they parted and this file did not: this file's are
+    // taken off through their own deletion before any row comes in (each
+    // line giving back its stock, its pairs with it), and the other file's
+    // come in whole in their place, under this file's key and number.
+    struct Replaced
+    {
+        const DocumentKinds::Kind *kind = nullptr;
+        QVariant here; // its key here
+        bool comesIn = true; // false: removed at the other file
+    };
+    std::vector<Replaced> replaced;
+    // Per family (a kind's header; the bills "Sales"), the other file's keys
+    // of those that come in in place of this file's, counted replaced; and
+    // how many documents of it are kept here though they differ, whose rows
+    // are then read to be counted.
+    QHash<QString, QSet<QString>> replacing;
+    QHash<QString, qint64> differing;
+    // The other file's tables that keep its documents' revisions; none in a
+    // file written before them.
+    QSet<QString> revised;
+    // The other file's revisions of documents changed at both counters, the
+    // report having named them: recorded here as seen, so that a merge of
+    // the same file again names them no more, and this file's stands.
+    std::vector<std::pair<QVariant, QVariant>> revisionsSeen;
     bool isBroughtIn(const QString &family, const QString &key) const
     {
         const auto planned = documents.constFind(family);
@@ -253,7 +282,47 @@ struct DatabaseMerge::Planner
         bool identified = false;
         // Removed here under an identity derived from what it says.
         bool byContent = false;
+        // Of a document held here: its identity (the first row's held) and
+        // the revision each file holds it at (null in a file before them).
+        QVariant identity;
+        QVariant myRevision;
+        QVariant theirRevision;
     };
+    // What became of a document both files hold since they parted, told by
+    // the revisions each file keeps of it (MergeHistories.cpp).
+    enum class Since { Alike, ChangedThere, ChangedHere, ChangedAtBoth };
+    struct Histories;
+    std::shared_ptr<Histories> histories; // made where Histories is whole
+    Histories &historiesOf();
+    std::optional<Since> since(const Known &found);
+    // A document held here under `found.key`, planned by what became of it
+    // since the files parted: true when it is kept as this file holds it;
+    // false when the other file's comes in in its place, under `replacing`.
+    // None on a failed read.
+    std::optional<bool> heldHere(const DocumentKinds::Kind &kind, const Known &found,
+                                 const QString &name, const QString &old);
+    std::optional<QVariant> replacing;
+    // A slip of the other file planned to come in in place of this file's
+    // (`replacing`), of `type` and `number` there; false on a failed read.
+    bool replaceSlip(const QString &slip, const QString &type, const QString &number);
+    // The batches this file's bill at `slip` moved, as stock both files held.
+    bool keptBatchesOf(const QVariant &slip);
+    // Whether this file's document of `kind` at `key` can be taken off for
+    // the other file's (or as the other file removed it); the reason it
+    // cannot, empty when it can; none on a failed read.
+    std::optional<QString> cannotReplace(const DocumentKinds::Kind &kind, const QVariant &key);
+    // The documents the other file removed since the files parted that this
+    // file holds as they stood: planned to be removed here too; those
+    // changed here since stay, named. A reset's removals (each with its
+    // record of carries) are the other file's carries' (MergeCarries.cpp).
+    bool removedThere();
+    // A document of `kind` at `key` in `db` as the report names it: its kind,
+    // number, party and day.
+    QString describedIn(Database &db, const DocumentKinds::Kind &kind, const QVariant &key);
+    // The rows of a document in each file that the other's lacks, each as
+    // its table and values (the report's account of two changes).
+    QStringList differences(const DocumentKinds::Kind &kind, const QVariant &mine,
+                            const QVariant &theirs);
     std::shared_ptr<Identities> identities; // made where Identities is whole
     Identities &identitiesOf();
     bool beginIdentities();
@@ -261,9 +330,11 @@ struct DatabaseMerge::Planner
     // stores under `theirKey`; none on a failed read (the merge failed).
     std::optional<Known> known(const DocumentKinds::Kind &kind, const QVariant &theirKey);
     // Plans a document known here by its identity (held, or removed, named
-    // `described` in the report): true when it is, false when it comes in.
-    bool keptByIdentity(const Known &found, const QString &name, const QString &old,
-                        const QVariant &bound, const QString &described);
+    // `described` in the report): true when it is kept (or stays removed),
+    // false when it comes in (new here, or in place of this file's, under
+    // `replacing`); none on a failed read.
+    std::optional<bool> keptByIdentity(const DocumentKinds::Kind &kind, const Known &found, const QString &name,
+                        const QString &old, const QVariant &bound, const QString &described);
     // Of a bill's return rows of the other file (their values in the
     // stage's columns, the identity at `identity`, the slip at `slip`), how
     // many of each row's text come in: those this file neither holds nor

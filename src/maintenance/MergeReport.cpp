@@ -1,5 +1,7 @@
 #include "maintenance/MergeReport.h"
 
+#include <utility>
+
 namespace {
 
 constexpr qsizetype kKeysPerLine = 8;
@@ -49,7 +51,11 @@ QString MergeReport::text() const
         lines << row(table.name, QString::number(table.added), QString::number(table.replaced),
                      QString::number(table.kept), QString::number(table.equal));
     lines << QString();
-    if (added() == 0 && m_leftOut.isEmpty())
+    const bool changed = !since(Since::BroughtIn).isEmpty() || !since(Since::Removed).isEmpty();
+    if (added() == 0 && changed)
+        lines << QStringLiteral("Nothing new was added: documents changed or removed at the"
+                                " other counter are named below.");
+    else if (added() == 0 && m_leftOut.isEmpty())
         lines << QStringLiteral("Nothing was added: the open database already held every row "
                                 "of the other file.");
     else if (added() == 0)
@@ -57,6 +63,24 @@ QString MergeReport::text() const
                                 "of the other file but the documents left out below.");
     for (const QString &note : m_notes)
         lines << note;
+    const std::pair<Since, const char *> headings[] = {
+        {Since::BroughtIn, "Changed at the other counter since the files parted, brought in in"
+                           " place of this file's:"},
+        {Since::Removed, "Removed at the other counter since the files parted, removed here"
+                         " too:"},
+        {Since::ChangedAtBoth, "Changed at both counters since the files parted: this file's"
+                               " kept; enter what should stand (what differs is named below"
+                               " each):"},
+        {Since::NotTaken, "Changed or removed at the other counter since the files parted,"
+                          " kept here as it stands:"},
+    };
+    for (const auto &[kind, heading] : headings) {
+        if (since(kind).isEmpty())
+            continue;
+        lines << QString() << QLatin1String(heading);
+        for (const QString &document : since(kind))
+            lines << QStringLiteral("  ") + document;
+    }
     if (!m_leftOut.isEmpty()) {
         lines << QString()
               << QStringLiteral("Left out, as the document they belong to was removed here"

@@ -53,6 +53,24 @@ public:
     void addLeftOut(const QString &document) { m_leftOut << document; }
     const QStringList &leftOut() const { return m_leftOut; }
 
+    // What became of a document both files held when they parted, told by
+    // the revisions each keeps of it; each named by its kind, number, party
+    // and day.
+    enum class Since {
+        // Changed at the other counter only: the other file's came in in
+        // place of this file's.
+        BroughtIn,
+        // Removed at the other counter only: removed here too.
+        Removed,
+        // Changed at both: this file's kept, the other's differences named
+        // below it, for the shopkeeper to enter what should stand.
+        ChangedAtBoth,
+        // Changed or removed at the other counter, but kept here, and why.
+        NotTaken,
+    };
+    void addSince(Since since, const QString &document) { m_since[int(since)] << document; }
+    const QStringList &since(Since since) const { return m_since[int(since)]; }
+
     qint64 added() const;
     // The report as the "Merge Report" window shows it.
     QString text() const;
@@ -62,4 +80,5 @@ private:
     QStringList m_notes;
     std::vector<SharedInvoice> m_sharedInvoices;
     QStringList m_leftOut;
+    QStringList m_since[4];
 };

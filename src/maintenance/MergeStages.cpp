@@ -17,8 +17,10 @@ using namespace MergeValues;
 using Stage = DatabaseMerge::Stage;
 using Pricing = DatabaseMerge::Pricing;
 
-// Each document comes in under the identity it has in the other file.
+// Each document comes in under the identity it has in the other file, at
+// the revision it has there.
 constexpr char kIdentity[] = "DocumentIdentity";
+constexpr char kRevision[] = "DocumentRevision";
 
 Value trimmed(const char *column)
 {
@@ -211,12 +213,13 @@ bool shapeSaleTable(Stage &stage)
         stage.keys = {trimmed("IssueSlipNo"), trimmed("ItemCode"), trimmed("Batch")};
     } else if (table == QLatin1String("IssueSlips")) {
         // A slip of both files stays the open database's, customer and date.
-        stage.columns = allStored({"IssueSlipNo", "CName", "IDate", "SaleOrder", kIdentity});
+        stage.columns =
+            allStored({"IssueSlipNo", "CName", "IDate", "SaleOrder", kIdentity, kRevision});
         stage.setsIssueSlipCounter = true;
     } else if (table == QLatin1String("SO")) {
         // A sale order of both files takes the other file's date and
         // customer and keeps its godown.
-        stage.columns = allStored({"SONo", "SDate", "CName", "Location", kIdentity});
+        stage.columns = allStored({"SONo", "SDate", "CName", "Location", kIdentity, kRevision});
         stage.keys = {trimmed("SONo")};
         stage.update = {stored("SDate"), stored("CName")};
     } else if (table == QLatin1String("SODetails")) {
@@ -247,7 +250,8 @@ bool shapePurchaseTable(Stage &stage)
         // A voucher of both files takes the other file's amount, narration,
         // account and date.
         stage.columns =
-            allStored({"ChequeNo", "PayDate", "Supplier", "PayAmt", "Description", kIdentity});
+            allStored({"ChequeNo", "PayDate", "Supplier", "PayAmt", "Description", kIdentity,
+                       kRevision});
         if (table == QLatin1String("Payment")) {
             stage.order = QStringList{QStringLiteral("Supplier")};
             stage.update = {stored("PayAmt"), stored("Description"), trimmed("Supplier"),
@@ -260,7 +264,7 @@ bool shapePurchaseTable(Stage &stage)
         // An order of both files takes the other file's date and supplier;
         // a line its quantity, unit and rate, or with the option the open
         // item's purchase rate.
-        stage.columns = allStored({"PONo", "PDate", "SupplierName", kIdentity});
+        stage.columns = allStored({"PONo", "PDate", "SupplierName", kIdentity, kRevision});
         stage.keys = {trimmed("PONo")};
         stage.update = {stored("PDate"), stored("SupplierName")};
     } else if (table == QLatin1String("PODetails")) {
@@ -269,7 +273,7 @@ bool shapePurchaseTable(Stage &stage)
         stage.pricing = Pricing::PurchaseRate;
     } else if (table == QLatin1String("ProductionDetails")) {
         stage.columns = allStored({"Location", "PCode", "PDate", "Category", "ItemCode",
-                                   "Quantity", kIdentity});
+                                   "Quantity", kIdentity, kRevision});
         stage.keys = {trimmed("ItemCode"), trimmed("Category"), stored("PCode")};
         stage.update = {stored("Location"), stored("Quantity"), stored("PDate")};
     } else if (table == QLatin1String("ProductionMaterials")) {
@@ -284,7 +288,8 @@ bool shapePurchaseTable(Stage &stage)
         // order and godown; a line of both (the same batch) its quantity,
         // unit and rate, the rest of the line kept. Nothing else of a
         // purchase is written: no stock, totals, price history or posting.
-        stage.columns = allStored({"PID", "PDate", "SName", "PONo", "Location", kIdentity});
+        stage.columns =
+            allStored({"PID", "PDate", "SName", "PONo", "Location", kIdentity, kRevision});
         stage.update = {stored("PDate"), stored("SName"), stored("PONo"), stored("Location")};
     } else if (table == QLatin1String("PurchaseItems")) {
         stage.keys = {number("PID"), stored("ItemCode"), stored("Category"), stored("BatchNo")};

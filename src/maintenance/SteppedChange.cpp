@@ -31,6 +31,7 @@ SteppedChange::State SteppedChange::next()
             m_save.reset();
             return m_state = State::Failed;
         }
+        m_revisionsAside = std::make_unique<Database::RevisionsAside>(m_db);
         return m_state;
     }
     if (m_done < stepCount()) {
@@ -39,6 +40,7 @@ SteppedChange::State SteppedChange::next()
                 m_save->fail();
             m_result = m_save->failed();
             m_save.reset();
+            m_revisionsAside.reset();
             return m_state = State::Failed;
         }
         ++m_done;
@@ -46,6 +48,7 @@ SteppedChange::State SteppedChange::next()
     }
     m_result = m_save->commit(m_success);
     m_save.reset();
+    m_revisionsAside.reset();
     return m_state = m_result.done ? State::Done : State::Failed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ActionResult.h"
+#include "core/Database.h"
 
 #include <QString>
 
@@ -8,15 +9,16 @@
 #include <memory>
 #include <vector>
 
-class Database;
-class Save;
 
 // A change of many statements made as one transaction a step at a time, so
 // a progress dialog can name the step that runs and count the steps done.
 // The first call of next() begins the transaction, each further call runs
 // one step, and the call after the last step commits. A failing step, or the
 // object dropped before the commit (the dialog's Cancel), rolls everything
-// back.
+// back. A maintenance change revises no document it writes or takes away
+// (Database::RevisionsAside): a reset or a deletion is recorded by the
+// documents removed and what they carried, a rebuild says again what the
+// documents said.
 class SteppedChange
 {
 public:
@@ -55,6 +57,7 @@ private:
     QString m_failure;
     QString m_success;
     std::unique_ptr<Save> m_save;
+    std::unique_ptr<Database::RevisionsAside> m_revisionsAside;
     int m_done = 0;
     State m_state = State::More;
     ActionResult m_result;

@@ -12,16 +12,37 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
     if (!slip)
         return ActionResult::refused(QString(), QStringLiteral("CmbslipNo"));
 
-    using namespace DocumentKinds;
     Save save(m_db, QStringLiteral("The bill could not be deleted."));
-    const Scalar returned = save.scalar(
-        QStringLiteral("SELECT count(*)") + of(Id::SaleReturn).header().byKey(), {*slip});
-    if (!save.ok())
+    const std::optional<bool> returned = hasReturns(save, *slip);
+    if (!returned)
         return save.failed();
-    if (returned.toLongLong() > 0)
+    if (*returned)
         return ActionResult::refused(QStringLiteral("This bill has returns and cannot be deleted."),
                                      QStringLiteral("CmbCustomer"));
+    if (!remove(save, *slip))
+        return save.failed();
+    ActionResult result = save.commit(QStringLiteral("Record of  ") + client
+                                          + QStringLiteral(" with Issue Slip No.: ") + slipText
+                                          + QStringLiteral(" Deleteded !"),
+                                      QStringLiteral("CmbCustomer"));
+    if (result.done)
+        result.kind = MessageKind::Plain;
+    return result;
+}
 
+std::optional<bool> BillDeletion::hasReturns(Save &save, qint64 slip)
+{
+    using namespace DocumentKinds;
+    const Scalar returned = save.scalar(
+        QStringLiteral("SELECT count(*)") + of(Id::SaleReturn).header().byKey(), {slip});
+    if (!save.ok())
+        return std::nullopt;
+    return returned.toLongLong() > 0;
+}
+
+bool BillDeletion::remove(Save &save, qint64 slip)
+{
+    using namespace DocumentKinds;
     // The bill is of the kind whose condition its Sales row meets; a slip
     // never billed is the retail window's.
     const Kind *kind = &of(Id::RetailBill);
@@ -29,9 +50,9 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
     for (const Kind *sharing : withHeader(kind->header().name)) {
         bills = save.select(QStringLiteral("SELECT BillType, FormDate") + sharing->header().byKey()
                                 + QStringLiteral(" AND ") + sharing->where(),
-                            {*slip});
+                            {slip});
         if (!save.ok())
-            return save.failed();
+            return false;
         if (!bills.isEmpty()) {
             kind = sharing;
             break;
@@ -48,28 +69,20 @@ ActionResult BillDeletion::deleteBill(const QString &client, const QString &slip
     const Rows lines =
         save.select(QStringLiteral("SELECT Category, ItemCode, BatchNo, Quantity, Unit")
                         + Table{kind->lines, kind->header().key}.byKey(),
-                    {*slip});
+                    {slip});
     if (!save.ok())
-        return save.failed();
+        return false;
     for (int i = 0; i < lines.size(); ++i) {
         const Row line = lines.at(i);
         if (!StockMoves::move(save, line.text(0), line.text(1), line.text(2),
                               direction * seller.stockQuantity(line.number(3), line.text(4))))
-            return save.failed();
+            return false;
     }
 
     // Every bill the slip holds takes its pair along, whichever kind it is.
     for (const Kind *sharing : withHeader(kind->header().name)) {
-        if (!removePostings(save, *sharing, *slip))
-            return save.failed();
+        if (!removePostings(save, *sharing, slip))
+            return false;
     }
-    if (!removeRows(save, *kind, *slip))
-        return save.failed();
-    ActionResult result = save.commit(QStringLiteral("Record of  ") + client
-                                          + QStringLiteral(" with Issue Slip No.: ") + slipText
-                                          + QStringLiteral(" Deleteded !"),
-                                      QStringLiteral("CmbCustomer"));
-    if (result.done)
-        result.kind = MessageKind::Plain;
-    return result;
+    return removeRows(save, *kind, slip);
 }

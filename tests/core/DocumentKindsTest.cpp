@@ -210,6 +210,108 @@ TEST(DocumentKinds, EachDocumentKeepsAnIdentityOfItsOwn)
     }
 }
 
+// Every save that changes a document gives it a new revision, one however
+// many of its rows the save writes, and the file keeps each revision the
+// document had before (once a save that made it was committed): a line
+// added, a line changed, the header changed; a change made while revisions
+// are set aside leaves it; a document removed leaves its last one recorded.
+// A production (its lines and takings) and a voucher (one row) alike.
+TEST(DocumentKinds, EachChangeOfADocumentGivesItANewRevisionAndKeepsItsEarlierOnes)
+{
+    struct Case
+    {
+        const char *identityTable;
+        const char *key;
+        std::vector<const char *> written; // in one transaction: the document made
+        std::vector<std::vector<const char *>> changes; // each a transaction
+        const char *aside;   // a change made with revisions set aside
+        const char *removed; // the whole document taken off
+    };
+    const Case cases[] = {
+        {"IssueSlips",
+         "IssueSlipNo",
+         {"INSERT INTO IssueSlips (IssueSlipNo, CName) VALUES (5, 'Ram')",
+          "INSERT INTO Sales (IssueSlipNo, BillNo) VALUES (5, '1')",
+          "INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (5, 'P1', 1), (5, 'P2', 1)"},
+         {{"INSERT INTO SaleItems (IssueSlipNo, ItemCode, Quantity) VALUES (5, 'P3', 2)"},
+          {"UPDATE SaleItems SET Quantity = 4 WHERE IssueSlipNo = 5",
+           "UPDATE Sales SET NetAmount = 40 WHERE IssueSlipNo = 5"},
+          {"UPDATE IssueSlips SET CName = 'Shyam' WHERE IssueSlipNo = 5"},
+          {"DELETE FROM SaleItems WHERE IssueSlipNo = 5 AND ItemCode = 'P3'"}},
+         "UPDATE SaleItems SET Quantity = 9 WHERE IssueSlipNo = 5",
+         "DELETE FROM SaleItems WHERE IssueSlipNo = 5; DELETE FROM Sales WHERE IssueSlipNo = 5;"
+         " DELETE FROM IssueSlips WHERE IssueSlipNo = 5"},
+        {"ProductionDetails",
+         "PCode",
+         {"INSERT INTO ProductionDetails (PCode, ItemCode, Quantity) VALUES (3, 'F1', 4)",
+          "INSERT INTO ProductionMaterials (PCode, MaterialCode, Quantity) VALUES (3, 'M1', 8)"},
+         {{"UPDATE ProductionMaterials SET Quantity = 6 WHERE PCode = 3"},
+          {"UPDATE ProductionDetails SET Quantity = 3 WHERE PCode = 3"}},
+         "UPDATE ProductionMaterials SET Quantity = 5 WHERE PCode = 3",
+         "DELETE FROM ProductionMaterials WHERE PCode = 3; DELETE FROM ProductionDetails"
+         " WHERE PCode = 3"},
+        {"Journal",
+         "ChequeNo",
+         {"INSERT INTO Journal (ChequeNo, PayAmt) VALUES (100001, 50)"},
+         {{"UPDATE Journal SET PayAmt = 60 WHERE ChequeNo = 100001"},
+          {"UPDATE Journal SET Description = 'rent' WHERE ChequeNo = 100001"}},
+         "UPDATE Journal SET PayAmt = 70 WHERE ChequeNo = 100001",
+         "DELETE FROM Journal WHERE ChequeNo = 100001"},
+    };
+    TestDatabase fixture;
+    auto db = fixture.open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.identityTable);
+        const QString read = QString("SELECT DISTINCT DocumentIdentity, DocumentRevision FROM %1"
+                                     " WHERE %2 IS NOT NULL")
+                                 .arg(c.identityTable, c.key);
+        const auto earlier = [&db](const QString &identity) {
+            QStringList found;
+            const Rows rows = db->select("SELECT DocumentRevision FROM DocumentRevisions"
+                                         " WHERE DocumentIdentity = ? ORDER BY rowid",
+                                         {identity});
+            for (int r = 0; r < rows.size(); ++r)
+                found << rows.at(r).text(0);
+            return found;
+        };
+        const auto inOneTransaction = [&db](const std::vector<const char *> &statements) {
+            Transaction transaction(*db);
+            for (const char *sql : statements) {
+                for (const QString &one : QString(sql).split(';', Qt::SkipEmptyParts))
+                    ASSERT_TRUE(db->exec(one)) << one.toStdString() << db->lastError().toStdString();
+            }
+            ASSERT_TRUE(transaction.commit());
+        };
+        inOneTransaction(c.written);
+        Rows now = db->select(read);
+        ASSERT_EQ(now.size(), 1);
+        const QString identity = now.at(0).text(0);
+        QStringList revisions{now.at(0).text(1)};
+        EXPECT_EQ(revisions.first().size(), 32);
+        EXPECT_EQ(earlier(identity), QStringList());
+        for (const std::vector<const char *> &change : c.changes) {
+            inOneTransaction(change);
+            now = db->select(read);
+            ASSERT_EQ(now.size(), 1);
+            EXPECT_FALSE(revisions.contains(now.at(0).text(1))) << change.front();
+            EXPECT_EQ(earlier(identity), revisions) << change.front();
+            revisions << now.at(0).text(1);
+        }
+        {
+            Database::RevisionsAside aside(*db);
+            inOneTransaction({c.aside});
+        }
+        EXPECT_EQ(db->select(read).at(0).text(1), revisions.last());
+        inOneTransaction({c.removed});
+        EXPECT_EQ(earlier(identity), revisions);
+    }
+    for (const QString &look : {QString("SELECT 1 FROM DocumentRevisions WHERE DocumentIdentity = ?"
+                                        " AND DocumentRevision = ?")}) {
+        EXPECT_TRUE(StatementTrace::planOf(*db, look).join('\n').contains("INDEX"))
+            << look.toStdString();
+    }
+}
+
 // A file of an older program gives each of its documents an identity as it
 // is brought up to date: two copies of it name their shared documents alike
 // (each return row of a bill its own), the identity each copy then takes of

@@ -42,7 +42,8 @@ const ExpectedTable kTables[] = {
     {"ItemSupplier", "category itemcode supplier"},
     {"ProductComposition",
      "category itemcode rowmaterialcategory rowmaterialcode unit #quantity #rate"},
-    {"ProductionDetails", "Location #PCode @PDate Category ItemCode #Quantity DocumentIdentity"},
+    {"ProductionDetails",
+     "Location #PCode @PDate Category ItemCode #Quantity DocumentIdentity DocumentRevision"},
     {"ProductionMaterials",
      "#PCode Category ItemCode Location MaterialCategory MaterialCode BatchNo #Quantity"},
     // Parties and account groups.
@@ -69,38 +70,45 @@ const ExpectedTable kTables[] = {
     {"SaleItems",
      "#IssueSlipNo Category ItemCode Unit #Quantity #Rate #Discount #TotalDis TaxType #TotalTax "
      "#Total @ExpDate BatchNo #FreeQty #MRP"},
-    {"IssueSlips", "#IssueSlipNo CName @IDate SaleOrder DocumentIdentity"},
-    {"SO", "SONo @SDate CName Location DocumentIdentity"},
+    {"IssueSlips", "#IssueSlipNo CName @IDate SaleOrder DocumentIdentity DocumentRevision"},
+    {"SO", "SONo @SDate CName Location DocumentIdentity DocumentRevision"},
     {"SODetails", "SONo Category ItemCode #Quantity #Rate Unit #Discount #TotalDis"},
     {"Cust_Replacement",
      "#IssueSlipNo BatchNo ItemCode Unit #Quantity #Rate #Discount #TotalDis Customer "
-     "@Rep_Date #Total DocumentIdentity"},
+     "@Rep_Date #Total DocumentIdentity DocumentRevision"},
     {"PriceHistory", "CName Category ItemCode #Rate #Discount"},
     {"Purchase",
      "#PID @PDate SName PONo User #TotalAmt TaxType #TaxAmount #DiscountValue #TotalDiscount "
      "#PFCharges #OthersCharges #NetAmount InvNo"},
-    {"PurchaseMaster", "#PID @PDate SName PONo Location DocumentIdentity"},
+    {"PurchaseMaster", "#PID @PDate SName PONo Location DocumentIdentity DocumentRevision"},
     {"PurchaseItems",
      "#PID Category ItemCode #Quantity #Rate Unit #DisVal #TotDisc TaxVal #TotTax #Total #MRP "
      "@ExpDate BatchNo #FreeQty"},
-    {"PO", "PONo @PDate SupplierName DocumentIdentity"},
+    {"PO", "PONo @PDate SupplierName DocumentIdentity DocumentRevision"},
     {"PODetails", "PONo Category ItemCode #Quantity #Rate Unit"},
     {"PurPriceHistory", "@pDate Category ItemCode #Rate #RateHigh Unit"},
     {"Comp_Replacement",
      "#SR @Rep_Date Supplier IssueSlipNo Batch ItemCode Unit #Quantity #MRP #Rate #Discount "
-     "#TotalDis TaxType #TaxAmt #Total Remarks @Exp DocumentIdentity"},
+     "#TotalDis TaxType #TaxAmt #Total Remarks @Exp DocumentIdentity DocumentRevision"},
     // Postings and vouchers.
     {"AccountLedger", "@BillDate Type BillType BillNo AccType AccName #Debit #Credit"},
-    {"Receipt", "#ChequeNo @PayDate Customer #PayAmt Description DocumentIdentity"},
-    {"Payment", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
-    {"Contra", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
-    {"Journal", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
-    {"DebitNote", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
-    {"CreditNote", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
-    {"PaymentMade", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity"},
+    {"Receipt",
+     "#ChequeNo @PayDate Customer #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"Payment",
+     "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"Contra", "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"Journal",
+     "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"DebitNote",
+     "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"CreditNote",
+     "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
+    {"PaymentMade",
+     "#ChequeNo @PayDate Supplier #PayAmt Description DocumentIdentity DocumentRevision"},
     {"CashInHand",
      "#Sr @sDate #Receipt #Payment #Note2000 #Note500 #Note200 #Note100 #Note50 #Note20 "
-     "#Note10 #Note5 #CashInHand Remarks #Expenses #DR_Exp #OtherExp DocumentIdentity"},
+     "#Note10 #Note5 #CashInHand Remarks #Expenses #DR_Exp #OtherExp DocumentIdentity"
+     " DocumentRevision"},
     // Work tables.
     {"tmpSaleItems",
      "IssueSlipNo SrNo Description Quantity Rate Discount Total Pack ItemCode Tax TotalTax "
@@ -138,6 +146,9 @@ const char *const kTablesOfOurOwn[] = {"gtest",        "StockMovement",    "Manu
                                        "serviceItems", "MergedDocuments",
                                        "SharedInvoices", "RemovedDocuments", "Renames",
                                        "DocumentCarries"};
+// Tables of our own the rows above reach: a document's line written revises
+// it, and the revision it leaves is recorded.
+const char *const kTablesOfOurOwnReached[] = {"DocumentRevisions"};
 
 QString placeholders(int count)
 {
@@ -220,6 +231,10 @@ TEST(Schema, EveryTableHoldsItsColumnsInOrderWithTheirKinds)
         expectedTables << QString(t).toLower();
         EXPECT_TRUE(db->tableExists(t)) << t;
         EXPECT_EQ(db->scalar(QString("SELECT count(*) FROM %1").arg(t)).toInt(), 0) << t;
+    }
+    for (const char *t : kTablesOfOurOwnReached) {
+        expectedTables << QString(t).toLower();
+        EXPECT_TRUE(db->tableExists(t)) << t;
     }
     // And the tables the file keeps itself, which the rows above reach.
     for (const Schema::Kept &kept : Schema::kept())

@@ -178,7 +178,7 @@ protected:
         QStringList columns;
         if (const Schema::Table *known = Schema::findTable(table)) {
             for (const QString &column : known->columnNames()) {
-                if (column != Schema::documentIdentity())
+                if (column != Schema::documentIdentity() && column != Schema::documentRevision())
                     columns << Schema::quoteName(column);
             }
         }

@@ -1,0 +1,413 @@
+#include "maintenance/MergePlan.h"
+
+#include "core/Database.h"
+#include "core/DocumentKinds.h"
+#include "core/Schema.h"
+#include "sales/BillDeletion.h"
+
+#include <algorithm>
+#include <map>
+
+// What became of a document both files hold since they parted, told by the
+// revisions each file keeps of it (DocumentKinds::revisionStatements): the
+// same revision, nothing to do; this file's revision in the other file's
+// past, changed only there, so the other file's comes in in place of this
+// file's; the other file's in this file's past, changed only here, so this
+// file's stays; neither in the other's, changed at both, so this file's
+// stays and the report names the other's with its differences. A document
+// the other file removed whose revision here is one it had there goes here
+// too; one changed here since stays, named. A file written before revisions
+// (or a document of one) leaves the document to its identity, as before.
+
+namespace {
+
+using namespace MergeValues;
+using DocumentKinds::Id;
+
+// Whether a look-up of `values` gives a row; a failed read adds its text to
+// `error`.
+bool found(Statement &look, const QVariantList &values, QString &error)
+{
+    look.bindAll(values);
+    const bool there = look.next();
+    error += look.error();
+    look.reset();
+    return there;
+}
+
+bool isBill(const DocumentKinds::Kind &kind)
+{
+    return kind.header().name == DocumentKinds::of(Id::RetailBill).header().name;
+}
+
+} // namespace
+
+// The look-ups of both files' records of earlier revisions, and this file's
+// of a document by its identity in each identity table.
+struct DatabaseMerge::Planner::Histories
+{
+    Statement theirs;
+    Statement mine;
+    std::map<QString, Statement> heldHere;
+};
+
+DatabaseMerge::Planner::Histories &DatabaseMerge::Planner::historiesOf()
+{
+    if (!histories) {
+        histories = std::make_shared<Histories>();
+        const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1")
+                                .arg(DocumentKinds::revisionsTable(), Schema::documentIdentity(),
+                                     Schema::documentRevision());
+        // A file written before revisions keeps no such record.
+        histories->theirs = merge.m_other.prepare(sql);
+        histories->mine = merge.m_db.prepare(sql);
+    }
+    return *histories;
+}
+
+std::optional<DatabaseMerge::Planner::Since>
+DatabaseMerge::Planner::since(const Known &document)
+{
+    const QString mine = document.myRevision.toString();
+    const QString theirs = document.theirRevision.toString();
+    if (mine.isEmpty() || theirs.isEmpty() || mine == theirs)
+        return Since::Alike;
+    Histories &kept = historiesOf();
+    QString error = kept.mine.error();
+    const bool mineThere =
+        kept.theirs.isValid() && found(kept.theirs, {document.identity, mine}, error);
+    const bool theirsHere = error.isEmpty() && found(kept.mine, {document.identity, theirs}, error);
+    if (!error.isEmpty()) {
+        failed(QStringLiteral("the revisions of the documents"), error);
+        return std::nullopt;
+    }
+    if (mineThere && !theirsHere)
+        return Since::ChangedThere;
+    if (theirsHere && !mineThere)
+        return Since::ChangedHere;
+    return Since::ChangedAtBoth;
+}
+
+std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds::Kind &kind,
+                                                             const QVariant &key)
+{
+    if (isBill(kind)) {
+        const std::optional<bool> returned = BillDeletion::hasReturns(*merge.m_save,
+                                                                      key.toLongLong());
+        if (!returned) {
+            failed(QStringLiteral("slip ") + key.toString(), merge.m_save->error());
+            return std::nullopt;
+        }
+        return *returned ? QStringLiteral("its goods were returned here") : QString();
+    }
+    if (kind.stock != DocumentKinds::Stock::None)
+        return QStringLiteral("a %1 that moved stock is changed here only by hand").arg(kind.name);
+    return QString();
+}
+
+std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &kind,
+                                                     const Known &document, const QString &name,
+                                                     const QString &old)
+{
+    const std::optional<Since> became = since(document);
+    if (!became)
+        return std::nullopt;
+    Plan::Planned kept{Plan::Fate::Kept, document.key, {}};
+    if (*became == Since::Alike) {
+        plan.documents[name].insert(old, kept);
+        return true;
+    }
+    kept.differs = true;
+    const auto keep = [&] {
+        plan.documents[name].insert(old, kept);
+        ++plan.differing[name];
+        return true;
+    };
+    if (*became == Since::ChangedHere)
+        return keep();
+    const QString here = describedIn(merge.m_db, kind, document.key);
+    if (*became == Since::ChangedAtBoth) {
+        QStringList named{here};
+        for (const QString &difference : differences(kind, document.key, QVariant(old)))
+            named << QStringLiteral("    ") + difference;
+        merge.m_report.addSince(MergeReport::Since::ChangedAtBoth,
+                                named.join(QLatin1Char('\n')));
+        plan.revisionsSeen.emplace_back(document.identity, document.theirRevision);
+        return keep();
+    }
+    const std::optional<QString> refused = cannotReplace(kind, document.key);
+    if (!refused)
+        return std::nullopt;
+    if (!refused->isEmpty()) {
+        merge.m_report.addSince(MergeReport::Since::NotTaken,
+                                QStringLiteral("%1: changed at the other counter, but %2")
+                                    .arg(here, *refused));
+        plan.revisionsSeen.emplace_back(document.identity, document.theirRevision);
+        return keep();
+    }
+    merge.m_report.addSince(MergeReport::Since::BroughtIn, here);
+    plan.replaced.push_back({&kind, document.key, true});
+    if (isBill(kind) && !keptBatchesOf(document.key))
+        return std::nullopt;
+    replacing = document.key;
+    return false;
+}
+
+// This file's bill's batches are stock both files held when they parted:
+// what the other file's lines move them by comes in, not their whole stock.
+bool DatabaseMerge::Planner::keptBatchesOf(const QVariant &slip)
+{
+    const Loaded<Rows> lines = merge.m_db.read(
+        QStringLiteral("The bill's lines could not be read."),
+        QStringLiteral("SELECT ItemCode, BatchNo FROM SaleItems WHERE IssueSlipNo = ?"), {slip});
+    if (!lines.ok())
+        return failed(QStringLiteral("slip ") + slip.toString(), lines.message());
+    for (int i = 0; i < lines->size(); ++i)
+        plan.keptBatches.insert(batchKey(lines->at(i).value(0), lines->at(i).value(1)));
+    return true;
+}
+
+bool DatabaseMerge::Planner::replaceSlip(const QString &slip, const QString &type,
+                                         const QString &number)
+{
+    const QVariant here = *replacing;
+    const Loaded<Rows> bill = merge.m_db.read(
+        QStringLiteral("The bill could not be read."),
+        QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+        {here});
+    if (!bill.ok())
+        return failed(QStringLiteral("slip ") + slip, bill.message());
+    const QString hereType = bill->isEmpty() ? type : bill->at(0).text(0).trimmed();
+    const QString hereNumber = bill->isEmpty() ? number : bill->at(0).text(1).trimmed();
+    plan.sales.insert(slip);
+    ++plan.comingIn[QStringLiteral("Sales")];
+    plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Renumbered, here, hereNumber});
+    plan.replacing[QStringLiteral("Sales")].insert(slip);
+    if (!number.isEmpty()) {
+        const DocumentKinds::Posting &posting = DocumentKinds::of(Id::RetailBill).posting;
+        plan.postings.push_back(
+            {posting.documentOf(type, number), posting.documentOf(hereType, hereNumber)});
+        plan.postings.push_back(
+            {Postings::saleReturnOf(type, number), Postings::saleReturnOf(hereType, hereNumber)});
+    }
+    return true;
+}
+
+bool DatabaseMerge::Planner::removedThere()
+{
+    const QString identity = Schema::documentIdentity();
+    const QString what = QStringLiteral("the documents removed at the other counter");
+    // A document a reset carried into the openings is the carries' to
+    // bring (MergeCarries.cpp); one the other file merely deleted is taken
+    // off here.
+    QString sql = QStringLiteral("SELECT r.%1, r.TableName FROM %2 r WHERE NOT EXISTS"
+                                 " (SELECT 1 FROM %3 c WHERE c.%1 = r.%1)")
+                      .arg(identity, DocumentKinds::removedTable(), DocumentKinds::carriesTable());
+    Statement theirs = merge.m_other.prepare(sql);
+    Histories &kept = historiesOf();
+    // A file written before revisions cannot tell which document it removed
+    // as it stood here: each stays, as before.
+    if (!theirs.isValid() || !kept.theirs.isValid())
+        return true;
+    while (theirs.next()) {
+        const QVariant removed = theirs.value(0);
+        const QString table = theirs.text(1);
+        const auto kind = std::find_if(
+            DocumentKinds::kinds().begin(), DocumentKinds::kinds().end(),
+            [&table](const DocumentKinds::Kind &k) {
+                return k.merged() && k.identityTable().compare(table, Qt::CaseInsensitive) == 0;
+            });
+        if (removed.isNull() || kind == DocumentKinds::kinds().end())
+            continue;
+        auto look = kept.heldHere.find(kind->identityTable());
+        if (look == kept.heldHere.end())
+            look = kept.heldHere
+                       .emplace(kind->identityTable(),
+                                merge.m_db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?"
+                                                                  " LIMIT 1")
+                                                       .arg(Schema::quoteName(kind->header().key),
+                                                            Schema::documentRevision(),
+                                                            quoted(kind->identityTable()),
+                                                            identity)))
+                       .first;
+        Statement &held = look->second;
+        held.bindAll({removed});
+        const bool here = held.next();
+        const QVariant key = here ? held.value(0) : QVariant();
+        const QString revision = here ? held.text(1) : QString();
+        QString error = held.error();
+        held.reset();
+        if (!error.isEmpty())
+            return failed(what, error);
+        if (!here || revision.isEmpty())
+            continue;
+        const bool asItStood = found(kept.theirs, {removed, revision}, error);
+        if (!error.isEmpty())
+            return failed(what, error);
+        const QString described = describedIn(merge.m_db, *kind, key);
+        if (!asItStood) {
+            merge.m_report.addSince(MergeReport::Since::NotTaken,
+                                    QStringLiteral("%1: removed at the other counter, but"
+                                                   " changed here since")
+                                        .arg(described));
+            continue;
+        }
+        const std::optional<QString> refused = cannotReplace(*kind, key);
+        if (!refused)
+            return false;
+        if (!refused->isEmpty()) {
+            merge.m_report.addSince(MergeReport::Since::NotTaken,
+                                    QStringLiteral("%1: removed at the other counter, but %2")
+                                        .arg(described, *refused));
+            continue;
+        }
+        merge.m_report.addSince(MergeReport::Since::Removed, described);
+        plan.replaced.push_back({&*kind, key, false});
+        if (isBill(*kind) && !keptBatchesOf(key))
+            return false;
+    }
+    if (!theirs.error().isEmpty())
+        return failed(what, theirs.error());
+    return true;
+}
+
+QString DatabaseMerge::Planner::describedIn(Database &db, const DocumentKinds::Kind &kind,
+                                            const QVariant &key)
+{
+    QString described = isBill(kind) ? QStringLiteral("slip %1").arg(key.toString())
+                                     : QStringLiteral("%1 %2").arg(kind.name, key.toString());
+    const DocumentKinds::Kind::Named &named = kind.named;
+    if (named.table.isEmpty())
+        return described;
+    const QString party = named.party.isEmpty() ? QStringLiteral("''")
+                                                : Schema::quoteName(named.party);
+    const auto own = std::find_if(kind.tables.begin(), kind.tables.end(),
+                                  [&named](const DocumentKinds::Table &t) {
+                                      return t.name == named.table;
+                                  });
+    const QString column = Schema::quoteName(own == kind.tables.end() ? kind.header().key
+                                                                        : own->key);
+    const Scalar row = db.scalar(QStringLiteral("SELECT trim(ifnull(%1, '')) || char(31) ||"
+                                                " ifnull(%2, '') FROM %3 WHERE %4 = ? LIMIT 1")
+                                     .arg(party, Schema::quoteName(named.date),
+                                          quoted(named.table), column),
+                                 {key});
+    const QStringList said = row.toString().split(QChar(0x1f));
+    if (isBill(kind)) {
+        const Scalar bill = db.scalar(
+            QStringLiteral("SELECT trim(ifnull(BillType, '')) || ' ' || trim(ifnull(BillNo, ''))"
+                           " FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
+            {key});
+        if (!bill.toString().trimmed().isEmpty())
+            described += QStringLiteral(" (bill %1)").arg(bill.toString().trimmed());
+    }
+    if (said.size() == 2) {
+        if (!said.at(0).isEmpty())
+            described += QStringLiteral(", ") + said.at(0);
+        if (!said.at(1).isEmpty())
+            described += QStringLiteral(", ") + said.at(1).left(10);
+    }
+    return described;
+}
+
+QStringList DatabaseMerge::Planner::differences(const DocumentKinds::Kind &kind,
+                                                const QVariant &mine, const QVariant &theirs)
+{
+    const auto rowsIn = [&kind](Database &db, const QVariant &key) {
+        QStringList rows;
+        for (const DocumentKinds::Table &table : kind.tables) {
+            const Schema::Table *columns = Schema::findTable(table.name);
+            if (!columns)
+                continue;
+            QStringList said;
+            for (const QString &column : columns->columnNames()) {
+                if (column != Schema::documentIdentity() && column != Schema::documentRevision()
+                    && column.compare(table.key, Qt::CaseInsensitive) != 0)
+                    said << QStringLiteral("CASE WHEN %1 IS NULL OR trim(%1) = '' THEN NULL"
+                                           " ELSE '%2 ' || %1 END")
+                                .arg(Schema::quoteName(column), column);
+            }
+            const Loaded<Rows> read =
+                db.read(QString(),
+                        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                            .arg(said.join(QStringLiteral(", ")), quoted(table.name),
+                                 Schema::quoteName(table.key)),
+                        {key});
+            if (!read.ok())
+                continue;
+            for (int r = 0; r < read->size(); ++r) {
+                QStringList values;
+                for (int c = 0; c < said.size(); ++c) {
+                    if (!read->at(r).value(c).isNull())
+                        values << read->at(r).text(c);
+                }
+                rows << table.name + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+            }
+        }
+        return rows;
+    };
+    const QStringList here = rowsIn(merge.m_db, mine);
+    const QStringList there = rowsIn(merge.m_other, theirs);
+    QStringList named;
+    for (const QString &row : there) {
+        if (!here.contains(row))
+            named << QStringLiteral("at the other counter: ") + row;
+    }
+    for (const QString &row : here) {
+        if (!there.contains(row))
+            named << QStringLiteral("here: ") + row;
+    }
+    return named;
+}
+
+bool DatabaseMerge::takeOffReplaced()
+{
+    for (const Plan::Replaced &replaced : m_plan->replaced) {
+        const bool taken = isBill(*replaced.kind)
+            ? BillDeletion::remove(*m_save, replaced.here.toLongLong())
+            : DocumentKinds::removePostings(*m_save, *replaced.kind, replaced.here)
+                && DocumentKinds::removeRows(*m_save, *replaced.kind, replaced.here);
+        if (!taken)
+            return stop(QStringLiteral("Taking off %1 %2 for the other file's: %3")
+                            .arg(replaced.kind->name, replaced.here.toString(), m_save->error()));
+    }
+    return true;
+}
+
+bool DatabaseMerge::carryRevisions()
+{
+    const QString identity = Schema::documentIdentity();
+    const QString revision = Schema::documentRevision();
+    const QString table = DocumentKinds::revisionsTable();
+    const auto failed = [this](const QString &error) {
+        return stop(QStringLiteral("Bringing in the documents' revisions: ") + error);
+    };
+    Statement record = m_db.prepare(
+        QStringLiteral("INSERT INTO %1 (%2, %3) SELECT ?1, ?2 WHERE NOT EXISTS"
+                       " (SELECT 1 FROM %1 WHERE %2 = ?1 AND %3 = ?2)")
+            .arg(table, identity, revision));
+    if (!record.isValid())
+        return failed(record.error());
+    const auto recorded = [&record](const QVariant &document, const QVariant &seen) {
+        record.bindAll({document, seen});
+        const bool written = record.exec();
+        record.reset();
+        return written;
+    };
+    for (const auto &[document, seen] : m_plan->revisionsSeen) {
+        if (!recorded(document, seen))
+            return failed(record.error());
+    }
+    Statement theirs =
+        m_other.prepare(QStringLiteral("SELECT %1, %2 FROM %3").arg(identity, revision, table));
+    // A file written before revisions keeps no record of them.
+    if (!theirs.isValid())
+        return true;
+    while (theirs.next()) {
+        if (!recorded(theirs.value(0), theirs.value(1)))
+            return failed(record.error());
+    }
+    if (!theirs.error().isEmpty())
+        return failed(theirs.error());
+    return true;
+}
