@@ -686,6 +686,16 @@ QStringList identityStatements()
 
 namespace {
 
+// Whether an update changed any of `columns` (each quoted): a row written
+// again as it stood revises nothing.
+QString changedAny(const QStringList &columns)
+{
+    QStringList changed;
+    for (const QString &column : columns)
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(column);
+    return changed.isEmpty() ? QStringLiteral("1") : changed.join(QStringLiteral(" OR "));
+}
+
 // The record of a revision `row` ("OLD") no longer has, written once.
 QString revisionRecorded(const QString &row)
 {
@@ -710,9 +720,6 @@ QStringList revisionStatements()
     QStringList statements;
     const QString identity = Schema::documentIdentity();
     const QString revision = Schema::documentRevision();
-    // A revision is the transaction's (documentrevision()); a row written
-    // with none, while revisions are set aside, takes one of its own.
-    const QString given = QStringLiteral("ifnull(documentrevision(), lower(hex(randomblob(16))))");
     QStringList made;
     for (const Kind &kind : kinds()) {
         const QString name = kind.identityTable();
@@ -739,13 +746,18 @@ QStringList revisionStatements()
             };
             const QString recorded = revisionRecorded(QStringLiteral("OLD"));
             statements
-                << trigger("RevisionGiven AFTER INSERT ON %2 WHEN NEW.%4 IS NULL BEGIN"
-                           " UPDATE %3 SET %4 = %5 WHERE rowid = NEW.rowid; END")
-                       .arg(name, onTable, quoted, revision, given)
-                << trigger("Revised AFTER UPDATE OF %5 ON %2 WHEN NEW.%4 IS OLD.%4"
+                // A row written without a revision while revisions are set
+                // aside (a merge's of a file before them) keeps none: it is
+                // as it was, whichever file holds it.
+                << trigger("RevisionGiven AFTER INSERT ON %2 WHEN NEW.%4 IS NULL"
                            " AND documentrevision() IS NOT NULL BEGIN UPDATE %3"
                            " SET %4 = documentrevision() WHERE rowid = NEW.rowid; END")
-                       .arg(name, onTable, quoted, revision, said.join(QStringLiteral(", ")))
+                       .arg(name, onTable, quoted, revision)
+                << trigger("Revised AFTER UPDATE OF %5 ON %2 WHEN NEW.%4 IS OLD.%4"
+                           " AND documentrevision() IS NOT NULL AND (%6) BEGIN UPDATE %3"
+                           " SET %4 = documentrevision() WHERE rowid = NEW.rowid; END")
+                       .arg(name, onTable, quoted, revision, said.join(QStringLiteral(", ")),
+                            changedAny(said))
                 << trigger("RevisionKept AFTER UPDATE OF %3 ON %2 WHEN OLD.%3 IS NOT NULL"
                            " AND OLD.%4 IS NOT NULL AND OLD.%3 IS NOT NEW.%3"
                            " AND OLD.%3 IS NOT documentrevision() BEGIN %5 END")
@@ -763,6 +775,11 @@ QStringList revisionStatements()
                 continue;
             made << revises;
             const QString column = Schema::quoteName(other.key);
+            QStringList columns;
+            if (const Schema::Table *rows = Schema::findTable(other.name)) {
+                for (const QString &name : rows->columnNames())
+                    columns << Schema::quoteName(name);
+            }
             const auto revising = [&](const QString &suffix, const QString &event,
                                       const QString &keys) {
                 return QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1%2 AFTER %3 ON main.%4"
@@ -776,6 +793,10 @@ QStringList revisionStatements()
                                    QStringLiteral("NEW.") + column)
                        << revising(QStringLiteral("Changed"), QStringLiteral("UPDATE"),
                                    QStringLiteral("NEW.%1, OLD.%1").arg(column))
+                              .replace(QStringLiteral(" WHEN documentrevision() IS NOT NULL "),
+                                       QStringLiteral(" WHEN documentrevision() IS NOT NULL"
+                                                      " AND (%1) ")
+                                           .arg(changedAny(columns)))
                        << revising(QStringLiteral("TakenOff"), QStringLiteral("DELETE"),
                                    QStringLiteral("OLD.") + column);
         }

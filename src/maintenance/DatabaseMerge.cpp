@@ -781,25 +781,32 @@ bool DatabaseMerge::updateRow(const QVariantList &updates, const QVariantList &k
 // A row of a document both files hold is there already, but for a return
 // the other file added to a bill kept once: it comes in behind the bill as
 // it stands here (`here`).
-bool DatabaseMerge::keptRow(const QString &document, const QVariant &here,
+bool DatabaseMerge::keptRow(const QString &document, const QVariant &here, bool differs,
                             MergeReport::Table &counts)
 {
     Running &run = *m_running;
     const Stage &stage = run.stage;
+    // A row of a document kept though it differs is counted kept, by its
+    // document's key here.
+    const auto alike = [&] {
+        if (differs) {
+            ++counts.kept;
+            counts.keptKeys << keyText({here});
+        } else {
+            ++counts.equal;
+        }
+        return true;
+    };
     const auto returns = m_plan->returnsToBring.find(document);
     if (returns == m_plan->returnsToBring.end()
-        || stage.table != DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name) {
-        ++counts.equal;
-        return true;
-    }
+        || stage.table != DocumentKinds::of(DocumentKinds::Id::SaleReturn).header().name)
+        return alike();
     QVariantList row;
     for (size_t i = 0; i < stage.columns.size(); ++i)
         row << run.source.value(int(i));
     int &toBring = (*returns)[returnText(row, run.documentColumn)];
-    if (toBring <= 0) {
-        ++counts.equal;
-        return true;
-    }
+    if (toBring <= 0)
+        return alike();
     --toBring;
     // Counted by what the other file's row says, written as named here.
     if (!renamedRow(row))
@@ -847,6 +854,34 @@ bool DatabaseMerge::readRow(QVariantList &read, QVariantList &values, QVariantLi
     return true;
 }
 
+// A row of a document both files hold alike is there already: it is
+// counted without its values being read; one of a document kept though it
+// differs is counted kept, by its key. A row of a document that comes in in
+// place of this file's (taken off before any row came in) is counted
+// replaced as it comes. Whether the row was kept; none once the merge failed.
+std::optional<bool> DatabaseMerge::keptDocumentsRow(MergeReport::Table &counts)
+{
+    Running &run = *m_running;
+    run.replacing = false;
+    if (run.family.isEmpty())
+        return false;
+    const auto documents = m_plan->documents.constFind(run.family);
+    if (documents == m_plan->documents.constEnd())
+        return false;
+    const QVariant document = written(run.source.value(run.documentColumn),
+                                      run.stage.columns[size_t(run.documentColumn)].written);
+    const QString key = run.numericDocument ? numericKey(document) : document.toString().trimmed();
+    const auto planned = documents->constFind(key);
+    if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
+        if (!keptRow(planned.key(), planned->key, planned->differs, counts))
+            return std::nullopt;
+        return true;
+    }
+    const auto replacing = m_plan->replacing.constFind(run.family);
+    run.replacing = replacing != m_plan->replacing.constEnd() && replacing->contains(key);
+    return false;
+}
+
 bool DatabaseMerge::mergeRows(WorkProgress &progress)
 {
     Running &run = *m_running;
@@ -859,14 +894,6 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
     QVariantList updates;
     const bool updating = !stage.update.empty()
         && !(stage.keptWithOption && m_options.changeRateDiscount);
-    const auto family = run.family.isEmpty() ? m_plan->documents.constEnd()
-                                             : m_plan->documents.constFind(run.family);
-    const QHash<QString, Plan::Planned> *documents =
-        family == m_plan->documents.constEnd() ? nullptr : &*family;
-    const QSet<QString> *replacing = nullptr;
-    if (const auto found = m_plan->replacing.constFind(run.family);
-        !run.family.isEmpty() && found != m_plan->replacing.constEnd())
-        replacing = &*found;
     if (run.allKept) {
         counts.equal += run.rows;
         run.done = run.rows;
@@ -882,36 +909,14 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
                                     + run.source.error());
             return closeStage();
         }
-        // A row of a document both files hold alike is there already: it is
-        // counted without its values being read; one of a document kept
-        // though it differs is counted kept, by its key.
-        bool replaces = false;
-        if (documents) {
-            const QVariant document = written(run.source.value(run.documentColumn),
-                                              stage.columns[size_t(run.documentColumn)].written);
-            const QString key =
-                run.numericDocument ? numericKey(document) : document.toString().trimmed();
-            const auto planned = documents->constFind(key);
-            if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept
-                && planned->differs) {
-                ++counts.kept;
-                counts.keptKeys << keyText({planned->key});
-                ++run.done;
-                progress.setDone(run.done);
-                continue;
-            }
-            if (planned != documents->constEnd() && planned->fate == Plan::Fate::Kept) {
-                if (!keptRow(planned.key(), planned->key, counts))
-                    return false;
-                ++run.done;
-                progress.setDone(run.done);
-                continue;
-            }
-            replaces = replacing && replacing->contains(key);
+        const std::optional<bool> kept = keptDocumentsRow(counts);
+        if (!kept)
+            return false;
+        if (*kept) {
+            ++run.done;
+            progress.setDone(run.done);
+            continue;
         }
-        // A row of a document that comes in in place of this file's (taken
-        // off before any row came in) is counted replaced as it comes.
-        run.replacing = replaces;
         if (!readRow(read, values, keys))
             return false;
         const Follows fate = follows(stage, values, keys);

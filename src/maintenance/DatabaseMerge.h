@@ -194,13 +194,17 @@ private:
     // file renamed it otherwise comes in without its opening: that is the
     // party's here (Plan::openingsHeldHere).
     void openingAsHeldHere(const Stage &stage, QVariantList &values) const;
+    std::optional<bool> keptDocumentsRow(MergeReport::Table &counts);
     bool readRow(QVariantList &read, QVariantList &values, QVariantList &keys);
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
                    MergeReport::Table &counts);
     bool updateRow(const QVariantList &updates, const QVariantList &keys,
                    MergeReport::Table &counts);
-    bool keptRow(const QString &document, const QVariant &here, MergeReport::Table &counts);
+    // `differs`: the document is kept though it is not as the other file
+    // holds it, its rows counted kept.
+    bool keptRow(const QString &document, const QVariant &here, bool differs,
+                 MergeReport::Table &counts);
     bool closeStage();
     // Ends the merge with `failure`, everything rolled back; false.
     bool stop(const QString &failure);

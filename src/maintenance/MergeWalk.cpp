@@ -22,7 +22,7 @@ QString rowText(const DocumentKinds::Table &table)
             const QString name = QLatin1String(column.name);
             // What a document says, not the identity it is known by.
             if (name.compare(table.key, Qt::CaseInsensitive) == 0
-                || name == Schema::documentIdentity()
+                || name == Schema::documentIdentity() || name == Schema::documentRevision()
                 || (pricedByStage && priced.contains(name, Qt::CaseInsensitive)))
                 continue;
             values << QStringLiteral("ifnull(trim(%1), '')").arg(Schema::quoteName(name));

@@ -836,7 +836,7 @@ protected:
         for (const QString &table : DocumentKinds::identityTables()) {
             QStringList columns;
             for (const QString &column : Schema::findTable(table)->columnNames()) {
-                if (column != Schema::documentIdentity())
+                if (column != Schema::documentIdentity() && column != Schema::documentRevision())
                     columns << Schema::quoteName(column);
             }
             otherExec(QStringLiteral("CREATE TABLE OlderRows AS SELECT %1 FROM %2")

@@ -120,8 +120,10 @@ protected:
         post("Purchase", "Purchase", "7");
 
         const auto voucher = [this](const char *table, const char *type, const char *party) {
-            // The last value is the voucher's identity, which the file gives.
-            exec(QStringLiteral("INSERT INTO %1 VALUES (11, '2026-04-03', ?, 500, 'NA', NULL)")
+            // The last values are the voucher's identity and revision, which
+            // the file gives.
+            exec(QStringLiteral("INSERT INTO %1 VALUES (11, '2026-04-03', ?, 500, 'NA', NULL,"
+                                " NULL)")
                      .arg(QLatin1String(table)),
                  {QLatin1String(party)});
             post(QLatin1String(type), QLatin1String(type), QStringLiteral("11"));

@@ -70,8 +70,9 @@ protected:
     void voucher(const char *kind, int number, const char *debit, const char *credit,
                  double amount)
     {
-        // The last value is the voucher's identity, which the file gives.
-        exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA', NULL)")
+        // The last values are the voucher's identity and revision, which the
+        // file gives.
+        exec(QStringLiteral("INSERT INTO %1 VALUES (?, '2026-04-05', ?, ?, 'NA', NULL, NULL)")
                  .arg(QLatin1String(kind)),
              {number, QLatin1String(debit), amount});
         pair(kind, kind, QString::number(number), debit, credit, amount, "2026-04-05");

@@ -68,8 +68,15 @@ public:
                                                         "SaleItems", "LocationItem", "ItemInfo"})
     {
         QStringList all;
-        for (const QString &table : tables)
-            all << table << rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        for (const QString &table : tables) {
+            // A save writes the bill's header again, which gives the bill a
+            // new revision even where nothing in it changed.
+            const QString columns = table == QLatin1String("IssueSlips")
+                ? QStringLiteral("IssueSlipNo, CName, IDate, SaleOrder, DocumentIdentity")
+                : QStringLiteral("*");
+            all << table
+                << rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(columns, table));
+        }
         return all;
     }
 
