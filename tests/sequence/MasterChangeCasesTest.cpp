@@ -1,6 +1,6 @@
+#include "LedgerThroughWindow.h"
 #include "ShopFigures.h"
 
-#include "accounts/FrmLedgerEntry.h"
 #include "core/AccountGroups.h"
 #include "masters/FrmItems.h"
 #include "masters/FrmTaxes.h"
@@ -17,7 +17,6 @@
 #include "widgets/PagedList.h"
 
 #include <QTableWidget>
-#include <QTest>
 
 // Masters changed in their windows while documents stand: each change
 // reaches every document that names the master, or is refused with what
@@ -27,30 +26,10 @@ namespace {
 
 const QDate kChangeDay{2026, 4, 10};
 
-// The account picked from the ledger window's list, Edit, its group typed
-// (with the city and the address the window asks for), saved.
+// The account moved to `group` in the ledger window.
 void moveInTheLedgerWindow(Sequence &shop, const QString &account, const QString &group)
 {
-    ScriptedMessages messages;
-    FrmLedgerEntry window(shop.state());
-    ASSERT_TRUE(activate(&window));
-    auto *list = child<PagedList>(&window, "MSGrid");
-    int row = -1;
-    for (int r = 0; r < list->list()->dataRowCount() && row < 0; ++r) {
-        if (list->model()->index(r, 1).data().toString() == account)
-            row = r;
-    }
-    ASSERT_GE(row, 0) << account.toStdString();
-    const QModelIndex cell = list->model()->index(row, 1);
-    list->scrollTo(cell);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
-    ASSERT_EQ(window.oldLedgerName(), account);
-    click(&window, "CmdEdit");
-    type(&window, "Combo1", group);
-    type(&window, "TxtCity", QStringLiteral("Pune"));
-    type(&window, "TxtAddress", QStringLiteral("Main Road"));
-    click(&window, "CmdSave");
-    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Updated")});
+    editInTheLedgerWindow(shop, account, {{"Combo1", group}});
 }
 
 class MasterChangeCasesTest : public ::testing::Test
@@ -194,13 +173,7 @@ TEST_F(MasterChangeCasesTest, ARawMaterialOfAStoredProductionIsKeptAndTheProduct
     FrmItems window(m_shop.state());
     ASSERT_TRUE(activate(&window));
     auto *list = child<PagedList>(&window, "ListView1");
-    int row = -1;
-    for (int r = 0; r < list->list()->dataRowCount() && row < 0; ++r) {
-        for (int c = 0; c < list->model()->columnCount(); ++c) {
-            if (list->model()->index(r, c).data().toString() == QLatin1String("C20"))
-                row = r;
-        }
-    }
+    const int row = listRowOf(list, -1, QStringLiteral("C20"));
     ASSERT_GE(row, 0);
     emit list->doubleClicked(list->model()->index(row, 1));
     click(&window, "CmdDelete");
