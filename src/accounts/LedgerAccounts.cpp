@@ -176,6 +176,12 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
     if (*taken)
         return ActionResult::refused(kExists, QStringLiteral("TxtName"));
 
+    const Rows stored =
+        save.select(QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"),
+                    {oldName});
+    if (!save.ok())
+        return save.failed();
+    const QString oldGroup = stored.isEmpty() ? a.group : stored.first().text(0);
     QVariantList values = rowValues(a);
     values << oldName;
     if (!save.exec(QStringLiteral("UPDATE LedgerGroup SET Name = ?, ContactPerson = ?, "
@@ -209,6 +215,14 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
     // wholesale bill keeps the words "Cash" or "Credit" there, which an
     // account of that name must not take.
     if (!References().rename(save, Schema::Ref::Account, oldName, a.name))
+        return save.failed();
+    // The account's group is said once, by its own row: every posting of it
+    // moves to the new group with it (the kept totals follow each posting),
+    // so no statement splits an account between the group it was filed
+    // under and the one it is under now.
+    if (a.group != oldGroup
+        && !save.exec(QStringLiteral("UPDATE AccountLedger SET AccType = ? WHERE AccName = ?"),
+                      {a.group, a.name}))
         return save.failed();
     return save.commit(QStringLiteral("Updated"));
 }

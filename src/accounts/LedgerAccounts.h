@@ -70,7 +70,8 @@ public:
     // and its address-book entry (which stays as it is when another entry has
     // the new name); a new name is carried into every column the schema
     // marks as naming an account (vouchers, postings, bills, orders,
-    // purchases, returns, prices, ship-to addresses). "Updated".
+    // purchases, returns, prices, ship-to addresses), and a new group into
+    // every posting of the account (AccountLedger.AccType). "Updated".
     ActionResult change(const QString &oldName, const LedgerAccount &account);
     // The checks of a delete: a name, and no postings under it.
     ActionResult checkDelete(const QString &name) const;

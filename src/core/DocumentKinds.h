@@ -280,7 +280,7 @@ QString revisionsTableStatement();
 // transaction's (documentrevision(), the program's own function), so a file
 // written by another program keeps no triggers it could not run. On each
 // identity table, a trigger giving
-// a row written without a revision one, one giving the row the transaction's
+// a row written without a revision one (none while they are set aside), one giving the row the transaction's
 // revision (Database::RevisionsAside) when a column of what it says changes,
 // one recording the revision a row leaves behind (never one made by the same
 // transaction, which nobody saw) and one recording a removed row's last; and

@@ -3,6 +3,10 @@
 #include "core/DocumentKinds.h"
 #include "core/RenameRecord.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace {
 
 QString quoted(const QString &name)
@@ -156,4 +160,57 @@ Loaded<qint64> References::itemUses(Database &db, const Item &item,
 {
     return count(db, without(places(Schema::Ref::ItemCategory), leaving),
                  {item.category, item.code}, true);
+}
+
+namespace {
+
+// The kind of document whose rows `table` holds, and the column its
+// documents are keyed by there; none for a table of no document.
+std::optional<std::pair<const DocumentKinds::Kind *, QString>> documentTable(const QString &table)
+{
+    for (const DocumentKinds::Kind &kind : DocumentKinds::kinds()) {
+        for (const DocumentKinds::Table &own : kind.tables) {
+            if (own.name.compare(table, Qt::CaseInsensitive) == 0)
+                return std::make_pair(&kind, own.key);
+        }
+    }
+    return std::nullopt;
+}
+
+bool isMasterTable(const QString &table)
+{
+    return std::ranges::any_of(DocumentKinds::masterTables(), [&](const DocumentKinds::Listed &m) {
+        return m.name.compare(table, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace
+
+Loaded<References::Users> References::users(Database &db, Schema::Ref kind,
+                                            const QString &value) const
+{
+    QStringList masterCounts;
+    QStringList documentKeys;
+    for (const Place &place : places(kind)) {
+        if (const auto document = documentTable(place.table)) {
+            // Kinds sharing a header share its keys: the header names them
+            // apart from the documents of other tables.
+            documentKeys << QStringLiteral("SELECT '%1', %2 FROM %3 WHERE %4 = ?1")
+                                .arg(document->first->header().name, quoted(document->second),
+                                     quoted(place.table), quoted(place.column));
+        } else if (isMasterTable(place.table)) {
+            masterCounts << QStringLiteral("(SELECT count(*) FROM %1 WHERE %2 = ?1)")
+                                .arg(quoted(place.table), quoted(place.column));
+        }
+    }
+    const QString masters =
+        masterCounts.isEmpty() ? QStringLiteral("0") : masterCounts.join(QStringLiteral(" + "));
+    const QString documents = documentKeys.isEmpty()
+        ? QStringLiteral("0")
+        : QStringLiteral("(SELECT count(*) FROM (%1))").arg(documentKeys.join(QStringLiteral(" UNION ")));
+    const Rows rows = db.select(QStringLiteral("SELECT %1, %2").arg(masters, documents), {value});
+    if (!rows.ok())
+        return Loaded<Users>::failed(failure(), rows.error());
+    const Row row = rows.first();
+    return Users{qint64(row.number(0)), qint64(row.number(1))};
 }

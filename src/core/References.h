@@ -64,6 +64,19 @@ public:
                         const QStringList &leaving = {}) const;
     Loaded<qint64> itemUses(Database &db, const Item &item, const QStringList &leaving = {}) const;
 
+    // Who names `value` in the columns marked `kind`, in one query: the rows
+    // of the masters (the register's master tables), and the documents, each
+    // counted once however many of its rows name it (a bill by its header and
+    // its lines). A work table's rows are refilled and keep nothing.
+    struct Users
+    {
+        qint64 masterRows = 0;
+        qint64 documents = 0;
+
+        bool any() const { return masterRows > 0 || documents > 0; }
+    };
+    Loaded<Users> users(Database &db, Schema::Ref kind, const QString &value) const;
+
 private:
     Loaded<qint64> count(Database &db, const std::vector<Place> &places,
                          const QVariantList &values, bool pairs) const;

@@ -1,6 +1,7 @@
 #include "masters/ItemDeletion.h"
 #include "masters/GodownRows.h"
 
+#include "core/Dates.h"
 #include "core/References.h"
 
 namespace {
@@ -12,23 +13,33 @@ const QString kInUse = QStringLiteral(
 const QString kFailure = QStringLiteral("The item could not be deleted.");
 
 // Whether the item is stored, whether bill or purchase lines name it, its
-// place in the list and whether an item of another category has its code.
+// place in the list, whether an item of another category has its code, and
+// the first stored production that took it as a raw material (its voucher
+// and day; Null where none did).
 const QString kStoredItem = QStringLiteral(
     "SELECT (SELECT count(*) FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
     " EXISTS (SELECT 1 FROM SaleItems WHERE Category = ?1 AND ItemCode = ?2)"
     " OR EXISTS (SELECT 1 FROM PurchaseItems WHERE Category = ?1 AND ItemCode = ?2),"
     " (SELECT Priority FROM ItemInfo WHERE Category = ?1 AND ItemCode = ?2),"
-    " (SELECT count(*) FROM ItemInfo WHERE ItemCode = ?2 AND Category <> ?1)");
+    " (SELECT count(*) FROM ItemInfo WHERE ItemCode = ?2 AND Category <> ?1),"
+    " P.PCode, P.PDate FROM (SELECT 1) LEFT JOIN ProductionDetails P ON P.PCode ="
+    " (SELECT min(M.PCode) FROM ProductionMaterials M"
+    " WHERE M.MaterialCode = ?2 AND M.MaterialCategory = ?1)");
 
-// Only bill and purchase lines keep an item: the opening stock, production
-// runs and purchase price history that also name it stay behind without it,
-// so a count of every place that names the item is not this check.
+// Bill and purchase lines keep an item, and so does a production that took
+// it as a raw material, which gives back what it took when it is reversed:
+// the opening stock and purchase price history that also name it stay
+// behind without it, so a count of every place that names the item is not
+// this check.
 ActionResult allowed(const Row &item)
 {
     if (item.number(0) == 0)
         return ActionResult::refused(kNotPicked);
     if (item.number(1) != 0)
         return ActionResult::refused(kInUse);
+    if (!item.isNull(4))
+        return ActionResult::refused(ItemDeletion::rawMaterialMessage(
+            item.text(4), Dates::display(Dates::fromStored(item.text(5)))));
     return ActionResult::succeeded();
 }
 
@@ -42,6 +53,14 @@ const QStringList kGoWithTheItem = {QStringLiteral("PriceHistory"), QStringLiter
                                     QStringLiteral("SODetails")};
 
 } // namespace
+
+QString ItemDeletion::rawMaterialMessage(const QString &voucher, const QString &day)
+{
+    return QStringLiteral("This item is a raw material of production voucher %1 of %2 and cannot"
+                          " be deleted: that production could no longer be reversed.\n"
+                          "Mark it as discontinued instead.")
+        .arg(voucher, day);
+}
 
 QString ItemDeletion::question()
 {

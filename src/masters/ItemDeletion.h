@@ -13,7 +13,9 @@
 //
 // Only an item picked from the list is deleted, by its stored category and
 // item code. An item with lines in sale bills or purchases is kept, since
-// those would no longer add up; it can be marked discontinued instead.
+// those would no longer add up, and so is a raw material of a stored
+// production, which could no longer be reversed; it can be marked
+// discontinued instead.
 class ItemDeletion
 {
 public:
@@ -21,6 +23,9 @@ public:
 
     // The question asked before anything is deleted.
     static QString question();
+    // The refusal of an item a stored production took as a raw material:
+    // its voucher and day.
+    static QString rawMaterialMessage(const QString &voucher, const QString &day);
 
     // Whether the item may be deleted; a refusal carries its message. `picked`
     // is null when no item was picked.

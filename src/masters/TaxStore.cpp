@@ -3,6 +3,7 @@
 #include "core/AmountRules.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/References.h"
 #include "core/SafeText.h"
 
 #include <cmath>
@@ -74,11 +75,52 @@ ActionResult TaxStore::save(const Entry &entry)
     return save.commit(QString(), QStringLiteral("TxtDescription"));
 }
 
-ActionResult TaxStore::remove(const QString &description)
+ActionResult TaxStore::remove(const QString &descriptionText)
 {
+    const QString description = trimBlanks(descriptionText);
     Save save(m_db, QStringLiteral("The tax could not be deleted."));
-    if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"),
-                   {trimBlanks(description)}))
+    // Items take their tax from the master when they are billed, and the GST
+    // report reads the bills by its names: a tax in use stays.
+    const Loaded<References::Users> users =
+        References().users(m_db, Schema::Ref::Tax, description);
+    if (!users.ok())
+        return users.result();
+    if (users->any())
+        return ActionResult::refused(inUseMessage(description, users->masterRows,
+                                                  users->documents),
+                                     QStringLiteral("TxtDescription"));
+    if (!save.exec(QStringLiteral("DELETE FROM Tax WHERE description = ?"), {description}))
         return save.failed();
     return save.commit();
+}
+
+QString TaxStore::inUseMessage(const QString &description, qint64 items, qint64 bills)
+{
+    const auto counted = [](qint64 n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return QStringLiteral("The tax \"%1\" cannot be deleted: %2 and %3 name it.")
+        .arg(description, counted(items, "item", "items"),
+             counted(bills, "bill, purchase or return", "bills, purchases or returns"));
+}
+
+std::optional<ActionResult> TaxStore::unheldRefusal(Database &db, const QString &taxType,
+                                                     const QString &focus)
+{
+    const QString description = trimBlanks(taxType);
+    if (description.isEmpty())
+        return std::nullopt;
+    const Loaded<std::optional<double>> rate = TaxStore(db).find(description);
+    if (!rate.ok())
+        return rate.result();
+    if (*rate)
+        return std::nullopt;
+    return ActionResult::refused(unheldMessage(description), focus);
+}
+
+QString TaxStore::unheldMessage(const QString &description)
+{
+    return QStringLiteral("The tax \"%1\" is not in the GST Master: the line cannot be charged it.\n"
+                          "Add the tax there, or choose another.")
+        .arg(description);
 }

@@ -43,8 +43,18 @@ public:
     // a rate below 0 or above 100 or not a number; a share above 100, empty,
     // or not a number of 0 or more.
     ActionResult save(const Entry &entry);
-    // Deletes the description's row.
+    // Deletes the description's row; refused while an item or a stored
+    // bill, purchase or return names it (inUseMessage).
     ActionResult remove(const QString &description);
+    // The refusal of a tax that `items` items and `bills` documents name.
+    static QString inUseMessage(const QString &description, qint64 items, qint64 bills);
+
+    // The refusal of a line charged a tax the master does not hold (a file
+    // damaged, or written by another program): its rate is not known, and a
+    // line is never charged 0 % in its place. None for a line of no tax.
+    static std::optional<ActionResult> unheldRefusal(Database &db, const QString &taxType,
+                                                     const QString &focus);
+    static QString unheldMessage(const QString &description);
 
 private:
     Database &m_db;

@@ -12,6 +12,7 @@
 #include "core/Schema.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
+#include "masters/TaxStore.h"
 
 #include <cmath>
 
@@ -482,6 +483,9 @@ std::optional<ActionResult> PurchaseBillStore::addRefusal(const PurchaseHeader &
     if (!(rate > 0))
         return LineBoxChecks::noRate();
     if (const std::optional<ActionResult> refusal = lineRefusal(line))
+        return *refusal;
+    if (const std::optional<ActionResult> refusal =
+            TaxStore::unheldRefusal(m_db, line.taxType, QStringLiteral("CmbmTaxType")))
         return *refusal;
     // The same batch rules as every path that writes a batch row.
     if (const std::optional<ActionResult> refusal = StockMoves::otherCategoryRefusal(

@@ -10,6 +10,7 @@
 #include "core/Schema.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
+#include "masters/TaxStore.h"
 #include "sales/LinePricing.h"
 #include "sales/SaleBillRows.h"
 
@@ -142,7 +143,9 @@ std::optional<ActionResult> SaleBillLines::addRefusal(const SaleBill &bill,
     if (lineDiscount < 0 || lineDiscount > 100)
         return ActionResult::refused(QStringLiteral("Please enter valid discount..."),
                                      QStringLiteral("txtDisVal"));
-    return lineRefusal(line);
+    if (std::optional<ActionResult> refusal = lineRefusal(line))
+        return refusal;
+    return TaxStore::unheldRefusal(m_db, line.taxType, QStringLiteral("CmbmTaxType"));
 }
 
 std::optional<ActionResult> SaleBillLines::returnsRefusal(qint64 slip, const AddedLine &added)

@@ -509,3 +509,45 @@ TEST_F(LedgerAccountsTest, ARenameLeavesTheOldNameOnlyWhereItIsNoPartysName)
     keptTotalsFaults(db(), kept);
     EXPECT_EQ(kept, QStringList());
 }
+
+// An account's group is said by its own row alone: moved (renamed in the same
+// save, or moved back), it takes every one of its postings with it, and the
+// postings' kept totals follow; no other account's postings move.
+TEST_F(LedgerAccountsTest, AMoveToAnotherGroupTakesEveryPostingWithIt)
+{
+    LedgerAccount rent = drA();
+    rent.name = QStringLiteral("Rent");
+    rent.group = QStringLiteral("Expenses (Indirect/Admn.)");
+    ASSERT_TRUE(m_accounts.add(rent).done);
+    exec(QStringLiteral(
+        "INSERT INTO AccountLedger (BillDate, Type, BillType, BillNo, AccType, AccName, Debit, Credit)"
+        " VALUES ('2026-04-01', 'Journal', 'Journal', '1', 'Expenses (Indirect/Admn.)', 'Rent', 500, 0),"
+        " ('2026-04-01', 'Journal', 'Journal', '1', 'Cash-in-hand', 'Cash', 0, 500),"
+        " ('2026-05-01', 'Journal', 'Journal', '2', 'Expenses (Indirect/Admn.)', 'Rent', 300, 0),"
+        " ('2026-05-01', 'Journal', 'Journal', '2', 'Cash-in-hand', 'Cash', 0, 300)"));
+    const auto groupsOfPostings = [this] {
+        return rows(QStringLiteral("SELECT AccName, AccType FROM AccountLedger ORDER BY rowid"));
+    };
+
+    rent.group = QStringLiteral("Expenses (Direct/Mfg.)");
+    rent.name = QStringLiteral("Shop Rent");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Rent"), rent).done);
+    EXPECT_EQ(groupsOfPostings(),
+              (QStringList{"Shop Rent|Expenses (Direct/Mfg.)", "Cash|Cash-in-hand",
+                           "Shop Rent|Expenses (Direct/Mfg.)", "Cash|Cash-in-hand"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT AccType, total(Debit) FROM PostingTotals"
+                                  " WHERE AccName = 'Shop Rent' GROUP BY AccType"
+                                  " HAVING total(Debit) <> 0")),
+              QStringList{"Expenses (Direct/Mfg.)|800"});
+    QStringList faults;
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+
+    rent.group = QStringLiteral("Expenses (Indirect/Admn.)");
+    ASSERT_TRUE(m_accounts.change(QStringLiteral("Shop Rent"), rent).done);
+    EXPECT_EQ(groupsOfPostings(),
+              (QStringList{"Shop Rent|Expenses (Indirect/Admn.)", "Cash|Cash-in-hand",
+                           "Shop Rent|Expenses (Indirect/Admn.)", "Cash|Cash-in-hand"}));
+    keptTotalsFaults(db(), faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}

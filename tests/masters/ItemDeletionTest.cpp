@@ -92,3 +92,33 @@ TEST_F(ItemDeletionTest, AProductTakesItsGodownRowsButLeavesTheSharedBatches)
     EXPECT_EQ(rows(QStringLiteral("SELECT BatchNo FROM LocationItem ORDER BY BatchNo")),
               QStringList({"B1", "TAB"}));
 }
+
+// A production gives back what it took from its raw materials when it is
+// reversed: an item it took is kept, the refusal naming the first voucher
+// and its day; the product it made, and a material of a composition alone,
+// are not kept by it.
+TEST_F(ItemDeletionTest, ARawMaterialOfAStoredProductionIsKept)
+{
+    exec(QStringLiteral("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode,"
+                        " Quantity) VALUES ('Main', 7, '2026-03-04', 'TAB', 'IT5', 2)"));
+    exec(QStringLiteral("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode,"
+                        " Quantity) VALUES ('Main', 9, '2026-03-09', 'TAB', 'IT5', 1)"));
+    for (const char *pcode : {"9", "7"})
+        exec(QStringLiteral("INSERT INTO ProductionMaterials (PCode, Category, ItemCode, Location,"
+                            " MaterialCategory, MaterialCode, BatchNo, Quantity)"
+                            " VALUES (%1, 'TAB', 'IT5', 'Main', 'tab', 'it2', 'B1', 4)")
+                 .arg(QLatin1String(pcode)));
+    exec(QStringLiteral("INSERT INTO ProductComposition VALUES ('TAB', 'IT5', 'TAB', 'IT3', 'STRIP', 1, 1)"));
+
+    const ActionResult refused = remove(QStringLiteral("TAB"), QStringLiteral("IT2"));
+    EXPECT_EQ(refused.outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(refused.message(), ItemDeletion::rawMaterialMessage("7", "04-Mar-2026"));
+    const PickedItem picked{QStringLiteral("TAB"), QStringLiteral("IT2"), 0, 0};
+    EXPECT_EQ(ItemDeletion(db()).remove(picked).outcome, ActionResult::Outcome::Refused);
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 5);
+    EXPECT_EQ(count(QStringLiteral("ProductionMaterials")), 2);
+
+    EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT3")).done);
+    EXPECT_TRUE(remove(QStringLiteral("TAB"), QStringLiteral("IT5")).done);
+    EXPECT_EQ(count(QStringLiteral("ItemInfo")), 3);
+}

@@ -6,6 +6,7 @@
 #include "masters/FrmTaxes.h"
 #include "masters/FrmUnitMaster.h"
 #include "masters/MastersWindows.h"
+#include "masters/TaxStore.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -91,6 +92,30 @@ TEST_F(MastersWindowsTest, TaxWindowWorksTheValueOutAndClearsAfterAdd)
     click(&window, "CmdDelete");
     EXPECT_TRUE(gridRows(&window, "Grid1").isEmpty());
     EXPECT_TRUE(text(&window, "TxtTax").isEmpty());
+}
+
+// A tax an item and a stored bill name stays: Delete says what names it and
+// changes nothing; once nothing names it, it goes.
+TEST_F(MastersWindowsTest, TaxWindowKeepsATaxInUse)
+{
+    exec(QStringLiteral("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)"));
+    exec(QStringLiteral("INSERT INTO ItemInfo (ItemCode, Category, Tax) VALUES ('P1', 'TAB', 'GST 12')"));
+    exec(QStringLiteral("INSERT INTO SaleItems (IssueSlipNo, ItemCode, Category, TaxType, TotalTax)"
+                        " VALUES (7, 'P1', 'TAB', 'GST 12', 3.6)"));
+    ScriptedMessages messages;
+    FrmTaxes window(m_state);
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    click(&window, "CmdDelete");
+    EXPECT_EQ(messages.shown(), QStringList{TaxStore::inUseMessage("GST 12", 1, 1)});
+    EXPECT_EQ(gridRows(&window, "Grid1"), QStringList{"GST 12|12"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT description, tax FROM Tax")), QStringList{"GST 12|12"});
+
+    exec(QStringLiteral("DELETE FROM ItemInfo"));
+    exec(QStringLiteral("DELETE FROM SaleItems"));
+    clickRow(child<QTableWidget>(&window, "Grid1"), 0);
+    click(&window, "CmdDelete");
+    EXPECT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(gridRows(&window, "Grid1").isEmpty());
 }
 
 TEST_F(MastersWindowsTest, LocationWindowShowsProductionOnlyOutsideRetail)

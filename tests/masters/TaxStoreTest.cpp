@@ -120,3 +120,99 @@ TEST_F(TaxStoreTest, ListsRunByRate)
 }
 
 } // namespace
+
+namespace {
+
+// A tax named by the rows a case plants: refused with how many items and
+// documents name it, or deleted when nothing does.
+struct InUseCase
+{
+    const char *name;
+    std::vector<const char *> planted;
+    QString refusal; // empty: the tax is deleted
+};
+
+void PrintTo(const InUseCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const InUseCase kInUse[] = {
+    {"NamedByNothing", {}, {}},
+    {"NamedByAnotherTaxOnly",
+     {"INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES (5, 'P1', 'GST 5', 1)"},
+     {}},
+    {"AnItem",
+     {"INSERT INTO ItemInfo (ItemCode, Category, Tax) VALUES ('P1', 'TAB', 'gst 12')"},
+     TaxStore::inUseMessage("GST 12", 1, 0)},
+    {"ABillByItsHeaderAndTwoLines",
+     {"INSERT INTO Sales (IssueSlipNo, BillNo, TaxType, TotalTax) VALUES (5, '1', 'GST 12', 2)",
+      "INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES (5, 'P1', 'GST 12', 1)",
+      "INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES (5, 'P2', 'GST 12', 1)"},
+     TaxStore::inUseMessage("GST 12", 0, 1)},
+    {"APurchaseLine",
+     {"INSERT INTO PurchaseItems (PID, ItemCode, TaxVal, TotTax) VALUES (3, 'P1', 'GST 12', 4)"},
+     TaxStore::inUseMessage("GST 12", 0, 1)},
+    {"AReturnToTheSupplier",
+     {"INSERT INTO Comp_Replacement (SR, ItemCode, TaxType, TaxAmt) VALUES (2, 'P1', 'GST 12', 1)"},
+     TaxStore::inUseMessage("GST 12", 0, 1)},
+    // A purchase and a bill of one number are two documents.
+    {"ItemsBillsAndAPurchase",
+     {"INSERT INTO ItemInfo (ItemCode, Category, Tax) VALUES ('P1', 'TAB', 'GST 12')",
+      "INSERT INTO ItemInfo (ItemCode, Category, Tax) VALUES ('P2', 'TAB', 'GST 12')",
+      "INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES (3, 'P1', 'GST 12', 1)",
+      "INSERT INTO SaleItems (IssueSlipNo, ItemCode, TaxType, TotalTax) VALUES (6, 'P1', 'GST 12', 1)",
+      "INSERT INTO PurchaseItems (PID, ItemCode, TaxVal, TotTax) VALUES (3, 'P1', 'GST 12', 4)"},
+     TaxStore::inUseMessage("GST 12", 2, 3)},
+};
+
+class TaxInUseTest : public MastersFixture, public ::testing::TestWithParam<InUseCase>
+{
+};
+
+} // namespace
+
+TEST_P(TaxInUseTest, StaysWhileNamed)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12), ('GST 5', 5)");
+    for (const char *sql : GetParam().planted)
+        exec(QLatin1String(sql));
+    const ActionResult result = TaxStore(db()).remove(QStringLiteral(" GST 12 "));
+    const QStringList left = rows(QStringLiteral("SELECT description FROM Tax ORDER BY tax"));
+    if (GetParam().refusal.isEmpty()) {
+        EXPECT_TRUE(result.done) << result.message().toStdString();
+        EXPECT_EQ(left, QStringList{"GST 5"});
+    } else {
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.message(), GetParam().refusal);
+        EXPECT_EQ(result.focus, QStringLiteral("TxtDescription"));
+        EXPECT_EQ(left, (QStringList{"GST 5", "GST 12"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TaxInUseTest, ::testing::ValuesIn(kInUse),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TaxInUseMessage, SaysHowManyItemsAndBills)
+{
+    EXPECT_EQ(TaxStore::inUseMessage("GST 12", 1, 1),
+              QStringLiteral("The tax \"GST 12\" cannot be deleted: 1 item and"
+                             " 1 bill, purchase or return name it."));
+    EXPECT_EQ(TaxStore::inUseMessage("GST 12", 2, 3),
+              QStringLiteral("The tax \"GST 12\" cannot be deleted: 2 items and"
+                             " 3 bills, purchases or returns name it."));
+}
+
+TEST_F(TaxStoreTest, ALineOfATaxTheMasterDoesNotHoldIsRefusedNamingIt)
+{
+    exec("INSERT INTO Tax (description, tax) VALUES ('GST 12', 12)");
+    EXPECT_FALSE(TaxStore::unheldRefusal(db(), QStringLiteral(" gst 12 "), "CmbmTaxType"));
+    EXPECT_FALSE(TaxStore::unheldRefusal(db(), QString(), "CmbmTaxType"));
+    const std::optional<ActionResult> refused =
+        TaxStore::unheldRefusal(db(), QStringLiteral("GST 18 "), "CmbmTaxType");
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->done);
+    EXPECT_EQ(refused->message(), TaxStore::unheldMessage("GST 18"));
+    EXPECT_TRUE(refused->message().contains(QStringLiteral("\"GST 18\"")));
+    EXPECT_EQ(refused->focus, QStringLiteral("CmbmTaxType"));
+}

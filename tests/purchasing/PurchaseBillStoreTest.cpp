@@ -2,6 +2,7 @@
 
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "masters/TaxStore.h"
 #include "support/BooksCheck.h"
 #include "support/DatabaseFixture.h"
 #include "support/PartyReports.h"
@@ -357,6 +358,9 @@ TEST_F(PurchaseBillStoreTest, RefusalsWriteNothing)
          "Please enter a valid Disc%.", "txtDisVal"},
         {"total too large", typed(&PurchaseLine::total, "1e10"), false,
          "Please enter a valid Total.", "TxtQuantity"},
+        // A tax the master does not hold has no rate: never charged as 0 %.
+        {"tax the master does not hold", [](auto &, auto &l) { l.taxType = QStringLiteral("GST 28"); },
+         false, TaxStore::unheldMessage("GST 28"), "CmbmTaxType"},
         {"unknown supplier", [](auto &h, auto &) { h.supplier = QStringLiteral("Raj's Agency"); },
          false, unknown, "CmbSupplier"},
         {"save of a negative discount", keep, true, "Please enter a valid Discount.",

@@ -117,6 +117,24 @@ TEST_F(FrmSalesLinesTest, EscHidesTheListBeforeItAsksToExit)
     EXPECT_EQ(m_messages.asked(), QStringList{"Want to Exit from Sale?"});
 }
 
+// The item's tax gone from the master (a file damaged or written elsewhere):
+// the line is refused naming the tax, never stored at 0 %.
+TEST_F(FrmSalesLinesTest, ALineOfATaxTheMasterDoesNotHoldIsRefused)
+{
+    exec("DELETE FROM Tax");
+    openSlip42();
+    pickFirstBatch();
+    type(&window(), "TxtQuantity", "3");
+    click(&window(), "CmdAdd");
+    settle();
+    EXPECT_EQ(m_messages.shown(),
+              QStringList{"The tax \"GST 12\" is not in the GST Master: the line cannot be"
+                          " charged it.\nAdd the tax there, or choose another."});
+    EXPECT_TRUE(rows("SELECT * FROM SaleItems").isEmpty());
+    EXPECT_EQ(rows("SELECT Quantity FROM ItemInfo"), QStringList{"20"});
+    EXPECT_EQ(text(&window(), "TxtDescription"), "PARACETAMOL 500");
+}
+
 TEST_F(FrmSalesLinesTest, AddPickFromTheGridCancelAndDelete)
 {
     openSlip42();

@@ -396,6 +396,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"LineDiscountTooLarge",
                 [](auto &, auto &, auto &l) { l.discountAmount = typed("1e20"); }, {}, "",
                 "Please enter a valid Tot. Discount.", "txtTotDisc"},
+        // A tax the master no longer holds (a file damaged or written
+        // elsewhere) has no rate: the line is never charged 0 % for it.
+        Refusal{"TaxTheMasterDoesNotHold", [](auto &t, auto &, auto &) { t.exec("DELETE FROM Tax"); },
+                {}, "",
+                "The tax \"GST 12\" is not in the GST Master: the line cannot be charged it.\n"
+                "Add the tax there, or choose another.",
+                "CmbmTaxType"},
         Refusal{"DoctorWithoutAnAccount", [](auto &, auto &b, auto &) { b.doctor = "DR O'NEIL"; },
                 {}, "", "Party's Record Not Found!", "CmbCustomer"},
         Refusal{"SlipOfAnotherDoctor",

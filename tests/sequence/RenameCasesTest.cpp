@@ -1,6 +1,6 @@
+#include "LedgerThroughWindow.h"
 #include "ShopFigures.h"
 
-#include "accounts/FrmLedgerEntry.h"
 #include "core/Numbers.h"
 #include "maintenance/FrmBackUp.h"
 #include "statements/frmLedger.h"
@@ -12,7 +12,6 @@
 #include "support/WindowProbe.h"
 #include "vouchers/VoucherPolicy.h"
 #include "widgets/InputFilter.h"
-#include "widgets/PagedList.h"
 #include "widgets/ReportPreview.h"
 
 #include <QCheckBox>
@@ -21,40 +20,12 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <cmath>
 
 namespace {
 
 const QDate kRenameDay{2026, 4, 10};
-
-// The account `from` renamed `to` in the ledger window: picked from its
-// list, Edit, the new name typed (with the city and the address the window asks
-// for), saved.
-void renameInTheLedgerWindow(Sequence &shop, const QString &from, const QString &to)
-{
-    ScriptedMessages messages;
-    FrmLedgerEntry window(shop.state());
-    ASSERT_TRUE(activate(&window));
-    auto *list = child<PagedList>(&window, "MSGrid");
-    int row = -1;
-    for (int r = 0; r < list->list()->dataRowCount() && row < 0; ++r) {
-        if (list->model()->index(r, 1).data().toString() == from)
-            row = r;
-    }
-    ASSERT_GE(row, 0) << from.toStdString();
-    const QModelIndex cell = list->model()->index(row, 1);
-    list->scrollTo(cell);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(cell).center());
-    ASSERT_EQ(window.oldLedgerName(), from);
-    click(&window, "CmdEdit");
-    type(&window, "TxtName", to);
-    type(&window, "TxtCity", QStringLiteral("Pune"));
-    type(&window, "TxtAddress", QStringLiteral("Main Road"));
-    click(&window, "CmdSave");
-    EXPECT_EQ(messages.shown(), QStringList{QStringLiteral("Updated")});
-}
 
 // The reset for a new period through the back-up window: every bill
 // deleted, what it left to pay carried into the parties' openings, the
@@ -126,7 +97,7 @@ TEST(RenameCases, ARenamedCustomerKeepsEveryReportThroughThePeriodReset)
         expectBooksBalance(shop.db());
     };
 
-    renameInTheLedgerWindow(shop, old, renamed);
+    editInTheLedgerWindow(shop, old, {{"TxtName", renamed}});
     expectOwes("renamed");
     resetThePeriodInTheWindow(shop);
     EXPECT_EQ(sumOf(shop, "SELECT count(*) FROM Sales"), 0);

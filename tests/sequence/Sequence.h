@@ -132,3 +132,7 @@ void addMergeSteps(Steps &steps);
 void addRenameSteps(Steps &steps);
 // An item moved to another category in the item window.
 void addCategorySteps(Steps &steps);
+// The masters changed between documents: a tax's rate, a tax deleted (in use
+// and unused), an account moved between groups, an opening, a raw material
+// of a production deleted.
+void addMasterChangeSteps(Steps &steps);
