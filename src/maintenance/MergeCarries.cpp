@@ -100,16 +100,10 @@ struct DatabaseMerge::CarriedDocuments
 private:
     bool found(Statement &look, const QVariant &value)
     {
-        if (!look.isValid()) {
-            m_error = look.error().isEmpty() ? QStringLiteral("a look-up could not be prepared")
-                                             : look.error();
-            return false;
-        }
-        look.bindAll({value});
-        const bool there = look.next();
-        if (!look.error().isEmpty())
-            m_error = look.error();
-        look.reset();
+        QString error;
+        const bool there = lookedUp(look, {value}, error);
+        if (!error.isEmpty())
+            m_error = error;
         return there;
     }
 

@@ -8,16 +8,6 @@ namespace {
 
 using namespace MergeValues;
 
-// One look-up of one bound value; a failed read adds its text to `error`.
-bool found(Statement &look, const QVariantList &values, QString &error)
-{
-    look.bindAll(values);
-    const bool there = look.next();
-    error += look.error();
-    look.reset();
-    return there;
-}
-
 } // namespace
 
 std::vector<DatabaseMerge::Value> MergeCountedRows::columnsOf(const QString &table,
@@ -62,7 +52,7 @@ std::optional<bool> MergeCountedRows::held(const QVariantList &values)
     QString error;
     const QString identity = m_identity < 0 ? QString() : values.value(m_identity).toString();
     if (!identity.isEmpty() && !DocumentKinds::identityFromContent(identity)) {
-        const bool here = found(m_byIdentity, {identity}, error);
+        const bool here = lookedUp(m_byIdentity, {identity}, error);
         if (!error.isEmpty()) {
             m_error = error;
             return std::nullopt;
@@ -75,7 +65,7 @@ std::optional<bool> MergeCountedRows::held(const QVariantList &values)
     QVariantList said;
     for (const int c : m_said)
         said << values.value(c);
-    const bool alike = found(m_alike, said, error);
+    const bool alike = lookedUp(m_alike, said, error);
     if (!error.isEmpty()) {
         m_error = error;
         return std::nullopt;

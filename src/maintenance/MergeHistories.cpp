@@ -24,17 +24,6 @@ namespace {
 using namespace MergeValues;
 using DocumentKinds::Id;
 
-// Whether a look-up of `values` gives a row; a failed read adds its text to
-// `error`.
-bool found(Statement &look, const QVariantList &values, QString &error)
-{
-    look.bindAll(values);
-    const bool there = look.next();
-    error += look.error();
-    look.reset();
-    return there;
-}
-
 bool isBill(const DocumentKinds::Kind &kind)
 {
     return kind.header().name == DocumentKinds::of(Id::RetailBill).header().name;
@@ -75,8 +64,9 @@ DatabaseMerge::Planner::since(const Known &document)
     Histories &kept = historiesOf();
     QString error = kept.mine.error();
     const bool mineThere =
-        kept.theirs.isValid() && found(kept.theirs, {document.identity, mine}, error);
-    const bool theirsHere = error.isEmpty() && found(kept.mine, {document.identity, theirs}, error);
+        kept.theirs.isValid() && lookedUp(kept.theirs, {document.identity, mine}, error);
+    const bool theirsHere =
+        error.isEmpty() && lookedUp(kept.mine, {document.identity, theirs}, error);
     if (!error.isEmpty()) {
         failed(QStringLiteral("the revisions of the documents"), error);
         return std::nullopt;
@@ -241,7 +231,7 @@ bool DatabaseMerge::Planner::removedThere()
             return failed(what, error);
         if (!here || revision.isEmpty())
             continue;
-        const bool asItStood = found(kept.theirs, {removed, revision}, error);
+        const bool asItStood = lookedUp(kept.theirs, {removed, revision}, error);
         if (!error.isEmpty())
             return failed(what, error);
         const QString described = describedIn(merge.m_db, *kind, key);

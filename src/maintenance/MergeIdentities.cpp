@@ -21,17 +21,6 @@ namespace {
 
 using namespace MergeValues;
 
-// Whether a look-up of one value gives a row; a failed read adds its text
-// to `error`.
-bool identityLookUp(Statement &look, const QVariant &value, QString &error)
-{
-    look.bindAll({value});
-    const bool there = look.next();
-    error += look.error();
-    look.reset();
-    return there;
-}
-
 } // namespace
 
 // Per identity table: the other file's identities of a document by its key,
@@ -161,7 +150,7 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         mine.reset();
         if (found.how == Known::How::Held)
             break;
-        if (!held && identityLookUp(known.removed, identity, error)) {
+        if (!held && lookedUp(known.removed, {identity}, error)) {
             found.how = Known::How::Removed;
             found.byContent = fromContent;
         }
@@ -221,8 +210,8 @@ DatabaseMerge::Planner::returnsByIdentity(const std::vector<QVariantList> &rows,
         bool held = false;
         QString error;
         if (!id.isNull()) {
-            held = identityLookUp(statements->second.mine, id, error)
-                || identityLookUp(known.removed, id, error);
+            held = lookedUp(statements->second.mine, {id}, error)
+                || lookedUp(known.removed, {id}, error);
         }
         if (!error.isEmpty()) {
             failed(QStringLiteral("the returns"), error);
@@ -272,7 +261,7 @@ bool DatabaseMerge::carryRemoved()
         QString error = look->second.error();
         const bool here =
             error.isEmpty()
-            && (identityLookUp(look->second, id, error) || identityLookUp(known, id, error));
+            && (lookedUp(look->second, {id}, error) || lookedUp(known, {id}, error));
         if (!error.isEmpty())
             return failed(error);
         if (here)

@@ -1,5 +1,7 @@
 #include "maintenance/MergeValues.h"
 
+#include "core/Database.h"
+
 #include "core/Numbers.h"
 #include "core/Schema.h"
 
@@ -81,6 +83,20 @@ QString batchKey(const QVariant &item, const QVariant &batch)
 {
     return item.toString().trimmed().toCaseFolded() + QLatin1Char('\x1f')
         + batch.toString().trimmed().toCaseFolded();
+}
+
+bool lookedUp(Statement &look, const QVariantList &values, QString &error)
+{
+    if (!look.isValid()) {
+        error += look.error().isEmpty() ? QStringLiteral("a look-up could not be prepared")
+                                        : look.error();
+        return false;
+    }
+    look.bindAll(values);
+    const bool there = look.next();
+    error += look.error();
+    look.reset();
+    return there;
 }
 
 QString returnText(const QVariantList &row, int slip)

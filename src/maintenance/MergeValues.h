@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class Statement;
+
 // The values of a merge as its planning and its running read, write, find
 // and name them.
 namespace MergeValues {
@@ -35,6 +37,12 @@ QVariant written(const QVariant &value, Written how);
 double numberOf(const QVariant &value);
 // The place of `column` among `columns`; -1 when it is none of them.
 int positionOf(const std::vector<Value> &columns, const QString &column);
+
+// Whether the prepared look-up `look` gives a row for `values`; a failed
+// read (or a look-up that could not be prepared) adds its text to `error`.
+// Every look-up of one row the merge asks (a document held or removed
+// here, a revision in a file's record, a counted row) goes through it.
+bool lookedUp(Statement &look, const QVariantList &values, QString &error);
 
 // A batch as the plan names it: its item code and batch number, trimmed and
 // without regard to case.
