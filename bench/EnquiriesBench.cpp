@@ -109,7 +109,7 @@ std::vector<Step> measureAll(AppState &state)
         PagedListModel sales(db);
         purchases.setTotalColumns({StockRegister::kQuantityColumn});
         sales.setTotalColumns({StockRegister::kQuantityColumn});
-        const StockRegister::Query in = StockRegister::purchaseLines(fixed.itemCategory, fixed.itemCode);
+        const StockRegister::Query in = StockRegister::incomingLines(fixed.itemCategory, fixed.itemCode);
         const StockRegister::Query out = StockRegister::outgoingLines(fixed.itemCategory, fixed.itemCode);
         if (!figures.ok() || !purchases.setQuery(in.sql, in.values) || !sales.setQuery(out.sql, out.values))
             return QStringLiteral("failed");

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kRounds = 9;
+constexpr int kSaveRounds = 9;
 
 using BenchTiming::timed;
 using BenchTiming::Timing;
@@ -44,7 +44,7 @@ using BenchTiming::Step;
 
 Timing timeRounds(Step &step, Database &db, const std::function<void(int round)> &work)
 {
-    return BenchTiming::firstAndMedian(kRounds + 1, [&](int round) {
+    return BenchTiming::firstAndMedian(kSaveRounds + 1, [&](int round) {
         StatementTrace trace(db);
         const double ms = timed([&] { work(round); });
         BenchTiming::addStatements(step, trace.statements());

@@ -3,8 +3,11 @@
 # line, or everything when none is named.
 #   scripts/build.sh [target...]            into build/, with line numbers, the
 #                                           program and the tests under
-#                                           AddressSanitizer and UBSan (no
-#                                           benchmarks: they time nothing there)
+#                                           AddressSanitizer and UBSan, and the
+#                                           benchmarks built beside them so CI
+#                                           sees one that no longer compiles
+#                                           (never run there: they would time
+#                                           the sanitizers)
 #   scripts/build.sh --release [target...]  into build-release/, optimised and
 #                                           without tests or benchmarks: the
 #                                           build the shop runs
@@ -17,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dir=build
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=ON -DTESSELIN_BUILD_BENCH=OFF)
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSELIN_SANITIZE=ON -DTESSELIN_BUILD_BENCH=ON)
 if [ "${1:-}" = "--release" ]; then
   shift
   dir=build-release

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs, builds the program, its tools and the tests (under the sanitizers,
-# without the benchmarks) and runs every test.
+# Installs, builds the program, its tools, the tests and the benchmarks (under
+# the sanitizers; a benchmark is built, so one that no longer compiles fails
+# here, but never run) and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh

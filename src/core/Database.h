@@ -184,8 +184,10 @@ public:
 
     const QString &path() const { return m_path; }
 
-    // The text of the last failure on this connection.
-    const QString &lastError() const { return m_lastError; }
+    // The text of the last failure on this connection, as a copy: the next
+    // statement that fails (a rollback after a failed commit among them)
+    // rewrites it.
+    QString lastError() const { return m_lastError; }
 
     Statement prepare(const QString &sql);
     bool exec(const QString &sql, const QVariantList &values = {});
@@ -405,8 +407,9 @@ public:
     // and failed() gives the refusal as it stands. False, as fail() is.
     bool refuse(const ActionResult &refusal);
 
-    // The database's text of what failed; empty while nothing has.
-    const QString &error() const { return m_error; }
+    // The database's text of what failed, empty while nothing has; a copy,
+    // so it outlives the save.
+    QString error() const { return m_error; }
     // The failure: the save's text, then the database's.
     ActionResult failed() const;
     // Commits; a commit that fails is reported like any other failure.

@@ -184,7 +184,7 @@ bool FileUpgrade::run(const QStringList &statements)
     return true;
 }
 
-bool FileUpgrade::fail(const QString &text)
+bool FileUpgrade::fail(QString text)
 {
     m_refills.reset();
     m_save.reset();
@@ -197,7 +197,7 @@ bool FileUpgrade::fail(const QString &text)
         m_stage = Stage::Finished;
         return false;
     }
-    m_failure = text;
+    m_failure = std::move(text);
     m_stage = Stage::Failed;
     return false;
 }

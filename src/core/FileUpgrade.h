@@ -66,7 +66,9 @@ public:
 
 private:
     enum class Stage { Begin, Made, Fills, Indexes, Commit, Finished, Failed };
-    bool fail(const QString &text);
+    // Taken as a copy: the text is often the database's own last error or
+    // the save's, both of which the rollback here rewrites or destroys.
+    bool fail(QString text);
     void plan();
     QStringList keptStatements();
     QString storedSql(const QString &name);

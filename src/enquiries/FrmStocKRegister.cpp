@@ -69,6 +69,7 @@ PagedList *lineList(Database &db, const char *name)
     list->list()->setRowNumberColumn(0);
     list->list()->setTotalsRow(PagedListModel::TotalsRow::Numbered);
     list->list()->setTotalColumns({StockRegister::kQuantityColumn});
+    list->list()->setStockColumn(StockRegister::kQuantityColumn);
     list->list()->setColumnAlignment(StockRegister::kQuantityColumn, Qt::AlignRight | Qt::AlignVCenter);
     return list;
 }
@@ -90,14 +91,14 @@ FrmStocKRegister::FrmStocKRegister(AppState &state, QWidget *parent)
     itemFont.setPointSizeF(9.75);
     m_item->setFont(itemFont);
     m_item->setAlignment(Qt::AlignCenter);
-    m_purchases = lineList(db, "ListView1");
-    m_sales = lineList(db, "ListView2");
+    m_incoming = lineList(db, "ListView1");
+    m_outgoing = lineList(db, "ListView2");
     auto *registerLayout = new QGridLayout(registerFrame);
     registerLayout->addWidget(captionLabel("Label2", QStringLiteral("In-Coming")), 0, 0);
     registerLayout->addWidget(captionLabel("Label3", QStringLiteral("Out-Going")), 0, 1);
     registerLayout->addWidget(m_item, 1, 0, 1, 2);
-    registerLayout->addWidget(m_purchases, 2, 0);
-    registerLayout->addWidget(m_sales, 2, 1);
+    registerLayout->addWidget(m_incoming, 2, 0);
+    registerLayout->addWidget(m_outgoing, 2, 1);
     registerLayout->setRowStretch(2, 1);
 
     m_opening = figureLabel("LblOpeningStock");
@@ -210,8 +211,8 @@ void FrmStocKRegister::showItem()
             list->setColumnWidths(StockRegister::lineWidths());
         }
     };
-    fill(m_purchases, StockRegister::purchaseLines(category, m_itemCode));
-    fill(m_sales, StockRegister::outgoingLines(category, m_itemCode));
+    fill(m_incoming, StockRegister::incomingLines(category, m_itemCode));
+    fill(m_outgoing, StockRegister::outgoingLines(category, m_itemCode));
 }
 
 void FrmStocKRegister::BlankMe()

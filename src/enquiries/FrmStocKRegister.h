@@ -34,8 +34,8 @@ private:
     AppState &m_state;
     StockRegister m_register;
     QLabel *m_item;
-    PagedList *m_purchases;
-    PagedList *m_sales;
+    PagedList *m_incoming;
+    PagedList *m_outgoing;
     QLabel *m_opening;
     QLabel *m_incomings;
     QLabel *m_outgoings;

@@ -43,13 +43,19 @@ public:
     static QList<int> itemWidths();
 
     // The four figures as the window shows them, each from every movement
-    // of the item's stock in its category, so that opening + incomings -
-    // outgoings = closing: in, purchases with their free quantity, goods
-    // returned against sales, production made and corrections counted up;
-    // out, sales (what each line took, by the rule of the window that sold
-    // its bill: packs of a pack unit at the counter), returns to suppliers,
-    // production used and corrections counted down; the closing stock the
-    // batches of the category. A bill line's free quantity takes no stock.
+    // of the item's stock in its category: in, purchases with their free
+    // quantity, goods returned against sales, production made and corrections
+    // counted up; out, sales, returns to suppliers, production used and
+    // corrections counted down (a bill line's or a sale return's quantity by
+    // the rule of the window that sold its bill: packs of a pack unit at the
+    // counter, so 3 tablets of a strip of 20 count 0.15); the closing stock
+    // the batches of the category. Incomings and Outgoings are the totals of
+    // incomingLines and outgoingLines. Each is shown to the hundredth so that
+    // opening + incomings - outgoings reads as the closing stock shown: where
+    // the movements account for the batches, that closing is the other three
+    // reckoned (within a hundredth or two of the batches' stock, where
+    // fractions of packs round apart); where they do not, the batches' own
+    // stock. A bill line's free quantity takes no stock.
     // `found` is false when the item has no ItemInfo row under the category;
     // Incomings, Outgoings and Closing Stock are then blank.
     struct Figures
@@ -67,14 +73,18 @@ public:
     };
     Loaded<Figures> figures(const QString &category, const QString &itemCode);
 
-    // The purchase lines of the item, and every movement its Outgoings
-    // count (the bill lines, the goods returned to suppliers, what
-    // production took, the counts that lowered a batch), each as an empty
-    // row number, the date, the bill (a return's "Return " and its slip, a
-    // production voucher's "Production " and its number, a count's
-    // "Count"), the MRP, the quantity as stored, the unit and the batch, by
-    // date. The quantity is column 4.
-    static Query purchaseLines(const QString &category, const QString &itemCode);
+    // Every movement the Incomings count (the purchase lines, the goods
+    // returned against sales, production made, the counts that raised a
+    // batch) and every movement the Outgoings count (the bill lines, the
+    // goods returned to suppliers, what production took, the counts that
+    // lowered a batch), each as an empty row number, the date, the document
+    // (a purchase's number, a bill's, a sale return's "Return " and its
+    // bill, a return to a supplier's "Return " and its slip, a production
+    // voucher's "Production " and its number, a count's "Count"), the MRP,
+    // the quantity the figure counts (a purchase line's with its free goods,
+    // a sale line's in packs where its bill counts packs), the unit and the
+    // batch, by date. The quantity is column 4; its total is the figure.
+    static Query incomingLines(const QString &category, const QString &itemCode);
     static Query outgoingLines(const QString &category, const QString &itemCode);
     static QStringList lineCaptions();
     static QList<int> lineWidths();

@@ -70,7 +70,7 @@ RowSource::Status QueryRows::read(QList<Table::Row> &rows, int wanted)
     return Status::More;
 }
 
-RowSource::Status QueryRows::failed(const QString &error)
+RowSource::Status QueryRows::failed(QString error)
 {
     m_statement = Statement();
     m_failure = Loaded<int>::failed(m_what, error).message();

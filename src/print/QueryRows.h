@@ -49,7 +49,8 @@ public:
     QString failure() const override { return m_failure; }
 
 private:
-    Status failed(const QString &error);
+    // Taken as a copy: it is often the statement's own text, which goes with it.
+    Status failed(QString error);
 
     Database &m_db;
     QString m_what;

@@ -2,6 +2,7 @@
 
 #include "core/AmountRules.h"
 #include "core/Dates.h"
+#include "core/DocumentKinds.h"
 #include "core/Numbers.h"
 #include "trade/ItemSearch.h"
 #include "sales/SaleBill.h"
@@ -245,4 +246,14 @@ const BillPolicy &BillPolicy::soldBy(const QString &billType, const QString &for
     if (held.isEmpty() || Dates::fromStored(held).isValid())
         return wholesale();
     return retail();
+}
+
+QString BillPolicy::stockQuantitySql(const QString &bill, const QString &quantity,
+                                     const QString &unit)
+{
+    // As each window's stockQuantity: the quantity to two decimals, over the
+    // pack factor at the retail counter.
+    return QStringLiteral("(CASE WHEN ") + DocumentKinds::of(DocumentKinds::Id::WholesaleBill).where(bill)
+        + QStringLiteral(" THEN roundhalfeven(") + quantity + QStringLiteral(", 2) ELSE roundhalfeven(")
+        + quantity + QStringLiteral(", 2) / packfactor(") + unit + QStringLiteral(") END)");
 }

@@ -156,6 +156,10 @@ struct BillPolicy
     // lines go back into stock, and a return is priced, by this rule, never
     // by the rule of the window that happens to show the bill.
     static const BillPolicy &soldBy(const QString &billType, const QString &formDate);
+    // The same rule in SQL: the stock a line's `quantity` of `unit` took,
+    // where `bill` is the alias of its Sales row (Null: a retail bill's).
+    static QString stockQuantitySql(const QString &bill, const QString &quantity,
+                                    const QString &unit);
 
     // The retail and the wholesale window's layouts.
     static Layout retailLayout();

@@ -19,12 +19,13 @@ QList<TradeBox> slipStart(const QString &numberCaption)
             {"DTPDate", BoxKind::Date, QStringLiteral(" Inv. Dat&e :"), 0, 5}};
 }
 
-// The editor's item, its batch and its quantities, the same in both windows
-// but for whether the pack is reached by Tab.
-QList<TradeBox> editorStart(unsigned unitFlags)
+// The editor's item, its batch and its quantities, the same in both windows;
+// the pack is reached by Tab after the item, so a loose sale (a sub-unit of
+// the item's pack) needs no mouse.
+QList<TradeBox> editorStart()
 {
     return {{"TxtDescription", BoxKind::Placed, QStringLiteral(" &Item Name :"), 0, 0, 5},
-            {"CmbUnit", BoxKind::Placed, QStringLiteral("Pack :"), 0, 6, 1, Whole, unitFlags},
+            {"CmbUnit", BoxKind::Placed, QStringLiteral("Pack :"), 0, 6},
             {"txtBatchNo", BoxKind::Placed, QStringLiteral(" Batch No. :"), 0, 8, 1, Whole,
              ClickFocus},
             {"DTPExp", BoxKind::Placed, QStringLiteral(" Exp. Date :"), 0, 10, 1, Whole,
@@ -66,7 +67,7 @@ BillPolicy::Layout BillPolicy::retailLayout()
     layout.editor = {
         "FramItems",
         {},
-        editorStart(ClickFocus)
+        editorStart()
             << TradeBox{"TxtRate", K::Placed, QStringLiteral(" &MRP :"), 1, 4, 1, Whole, ClickFocus}
             << TradeBox{"txtDisVal", K::Placed, QStringLiteral(" &Disc% :"), 1, 6}
             << TradeBox{"txtTotDisc", K::Placed, QStringLiteral(" Tot. Discount :"), 1, 8, 1, Whole,
@@ -100,11 +101,11 @@ BillPolicy::Layout BillPolicy::retailLayout()
                     {"cmdFullPay", K::Button, QStringLiteral("&Full Paid"), 1, 2, 2}}}};
     layout.tabOrder = {"CmdNewS",       "TxtBillNo",        "DTPDate",     "CmbCustomer",
                        "txtPatient",    "patientListView",  "txtAge",      "TxtBillTo",
-                       "txtMobileNo",   "TxtDescription",   "TxtQuantity", "txtDisVal",
-                       "CmdAdd",        "cmdCancel",        "CmdDelete",   "TxtDiscount",
-                       "TxtTotalDiscount", "CmbTaxType",    "TxtOctroi",   "CmdPrint",
-                       "CmdExit",       "MSGrid",           "TxtPnFCharges", "cmdFullPay",
-                       "chkZero",       "CmbTransaction",   "txtNotes"};
+                       "txtMobileNo",   "TxtDescription",   "CmbUnit",     "TxtQuantity",
+                       "txtDisVal",     "CmdAdd",           "cmdCancel",   "CmdDelete",
+                       "TxtDiscount",   "TxtTotalDiscount", "CmbTaxType",  "TxtOctroi",
+                       "CmdPrint",      "CmdExit",          "MSGrid",      "TxtPnFCharges",
+                       "cmdFullPay",    "chkZero",          "CmbTransaction", "txtNotes"};
     return layout;
 }
 
@@ -126,7 +127,7 @@ BillPolicy::Layout BillPolicy::wholesaleLayout()
     layout.editor = {
         "FramItems",
         {},
-        editorStart(0)
+        editorStart()
             << TradeBox{"TxtMRP", K::Number, QStringLiteral(" &MRP :"), 1, 4, 1, 7, ClickFocus}
             << TradeBox{"TxtRate", K::Placed, QStringLiteral(" &Rate :"), 1, 6}
             << TradeBox{"txtDisVal", K::Placed, QStringLiteral(" &Disc% :"), 1, 8}

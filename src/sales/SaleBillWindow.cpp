@@ -339,6 +339,7 @@ void SaleBillWindow::ShowGrid()
 void SaleBillWindow::readLine()
 {
     m_screen.searchTyping = m_searchTyping;
+    m_screen.unitTyping = m_unit->hasFocus();
     SaleLineEditor &line = m_screen.line;
     readLineBoxes(line);
     // A quantity typed as the unit itself is one whole pack.

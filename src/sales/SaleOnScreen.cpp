@@ -113,10 +113,11 @@ void SaleOnScreen::remQty()
 
 void SaleOnScreen::unitChanged()
 {
-    // The rate of a sub-unit comes only while the item name is being typed;
-    // otherwise a line priced by the pack rule is worked out again, while a
+    // The rate of a sub-unit comes while the item name is being typed or the
+    // clerk types the unit himself; otherwise (a line opened or picked from
+    // the grid) a line priced by the pack rule is worked out again, while a
     // line priced in the unit as typed stands.
-    if (searchTyping) {
+    if (searchTyping || unitTyping) {
         if (!read(store().unitRate(line)))
             return;
     } else if (m_policy.pricing.packs) {

@@ -55,6 +55,9 @@ public:
     // Set while the item name has the focus: the unit's rate and the
     // doctor's last price come only then.
     bool searchTyping = false;
+    // Set while the pack box has the focus: a unit the clerk types there
+    // (a sub-unit of the item's pack) takes its rate too.
+    bool unitTyping = false;
 
     const BillPolicy &policy() const { return m_policy; }
     const std::optional<SaleBillStore::SaleOrder> &order() const { return m_order; }

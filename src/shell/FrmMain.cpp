@@ -1,6 +1,7 @@
 #include "shell/FrmMain.h"
 
 #include "core/AppState.h"
+#include "core/CompanyType.h"
 #include "core/Dates.h"
 #include "core/Messages.h"
 #include "widgets/BackupWork.h"
@@ -192,6 +193,18 @@ void FrmMain::buildMenus()
         action->setObjectName(name);
         m_actions.insert(name, action);
     }
+    // The wholesale bill's key, where the company bills at the retail
+    // counter: a word instead of nothing.
+    m_noWholesale = new QAction(this);
+    m_noWholesale->setObjectName(QStringLiteral("noWholesaleBill"));
+    m_noWholesale->setShortcut(QKeySequence(Qt::Key_F8));
+    m_noWholesale->setEnabled(false);
+    addAction(m_noWholesale);
+    connect(m_noWholesale, &QAction::triggered, this, [] {
+        Messages::info(QStringLiteral("This company bills at the retail counter: a wholesale bill "
+                                      "(Whole Sales, F8) opens only in a WHOLESALE company. "
+                                      "Sales (F7) opens the retail bill."));
+    });
 }
 
 void FrmMain::buildSideBar()
@@ -314,6 +327,10 @@ void FrmMain::refreshMenus()
         if (item.command != MenuCommand::SubMenu && item.command != MenuCommand::Separator)
             action->setEnabled(m_menus.isShown(name) && available(item));
     }
+    // Where the wholesale bill's item would act but for the company's type.
+    m_noWholesale->setEnabled(m_state.companyType() != CompanyType::Wholesale
+                              && m_menus.isShown(QStringLiteral("mnusales"))
+                              && !m_menus.isVisible(QStringLiteral("mnuWholeSales")));
     // The side bar works for every logged-in user, and for nobody else.
     for (const SideBarItem &entry : MainMenus::sideBarItems()) {
         QToolButton *button = sideBarButton(entry.group, entry.item);

@@ -96,6 +96,9 @@ private:
     QDockWidget *m_sideBarDock = nullptr;
     QToolBox *m_sideBar = nullptr;
     QHash<QString, QAction *> m_actions;
+    // F8 where "Whole Sales" is hidden for a company that is not wholesale:
+    // says why no wholesale bill opens.
+    QAction *m_noWholesale = nullptr;
     QHash<QString, QToolButton *> m_sideBarButtons;
     QList<QLabel *> m_panels;
     QPointer<FrmLogin> m_login;

@@ -758,6 +758,8 @@ QString PagedListModel::Shape::text(int row, int column, const QVariant &field) 
         return *rewrite;
     if (column == rowNumberColumn)
         return QString::number(row + 1);
+    if (stockColumns.contains(column) && Numbers::readsAsNumber(field))
+        return Numbers::stockText(Numbers::storedNumber(field));
     return ClassDB::valueText(field);
 }
 

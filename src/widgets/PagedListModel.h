@@ -82,6 +82,10 @@ public:
     // the value the query leaves there: no query numbers its rows on this
     // database.
     void setRowNumberColumn(int column) { m_shape.rowNumberColumn = column; }
+    // Column `column` holds stock figures, which may be fractions of a pack
+    // (a tablet of a strip of 15): each shows to the hundredth
+    // (Numbers::stockText), while its total sums the figures as read.
+    void setStockColumn(int column) { m_shape.stockColumns.append(column); }
     // An open-ended list counts nothing ahead: setting its query reads the
     // first page and no aggregate, and each further page is read as the
     // view scrolls to the last row read (canFetchMore, fetchMore). A search
@@ -265,6 +269,7 @@ private:
     struct Shape
     {
         int rowNumberColumn = -1;
+        QList<int> stockColumns;
         QList<int> totalColumns;
         TotalsRow totalsRow = TotalsRow::Captioned;
         QString totalsCaption = QStringLiteral("Total");

@@ -389,6 +389,9 @@ void ReportForm::followTyping()
     if (m_lastCriterion) {
         m_lastCriterion->setProperty(InputFilter::OwnEnterKey, true);
         m_lastCriterion->installEventFilter(this);
+        // Tab goes where Enter goes: to the rows the criteria narrowed.
+        if (view())
+            setTabOrder(m_lastCriterion, view());
     }
     for (const QList<QDateEdit *> *boxes : {&m_froms, &m_tos}) {
         for (QDateEdit *box : *boxes)

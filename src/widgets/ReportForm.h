@@ -410,7 +410,7 @@ public:
         // Lists anew as a criterion changes, at once and without a progress
         // dialog (a pick list narrowed as it is typed): the rules' query,
         // which has no work, set into the list, its first page read. Enter
-        // in the last criterion goes to the rows listed.
+        // or Tab in the last criterion goes to the rows listed.
         bool runsAsTyped = false;
         // The band of buttons below the rows, not above them.
         bool bandBelow = false;

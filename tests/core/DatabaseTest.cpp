@@ -453,6 +453,51 @@ TEST(DatabaseOpen, KeptTablesAndTriggersOfAnotherMakeAreMadeAgain)
     EXPECT_EQ(fileBytes(fixture.path()), before);
 }
 
+// A full disk at the first open of an older file, while its kept tables are
+// filled or while its indexes are built: the open says the disk is full and
+// to free space, not what the rollback after it met, and leaves the file as
+// it was.
+TEST(DatabaseOpen, AFullDiskAtAnOlderFilesFirstOpenSaysSoAndChangesNothing)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    // No free page left in it: the first page the work takes grows the file.
+    RawConnection(older, 1024).run("VACUUM");
+    const QByteArray before = fileBytes(older);
+    // The file may grow no more from the step that tells `from` (the first
+    // step where empty): the kept tables' fills fail, or the indexes.
+    for (const char *from : {"", "the indexes"}) {
+        SCOPED_TRACE(from);
+        QStringList steps;
+        OpenNotice::set([&](Database &db, const OpenNotice::Step &step) {
+            WorkProgress progress;
+            bool full = false;
+            WorkStep result = WorkStep::More;
+            while (result == WorkStep::More) {
+                if (!full && progress.step().endsWith(QLatin1String(from))) {
+                    full = true;
+                    db.scalar("PRAGMA max_page_count = " + db.scalar("PRAGMA page_count").toString());
+                }
+                result = step(progress);
+                steps << progress.step();
+            }
+        });
+        QString error;
+        EXPECT_EQ(Database::open(older, kDatabasePassword, &error), nullptr);
+        EXPECT_TRUE(error.contains("could not be brought up to date")) << error.toStdString();
+        EXPECT_TRUE(error.contains("The disk is full")) << error.toStdString();
+        EXPECT_TRUE(error.contains("Free some space on the disk")) << error.toStdString();
+        EXPECT_FALSE(error.contains("no transaction is active")) << error.toStdString();
+        EXPECT_EQ(fileBytes(older), before);
+        EXPECT_TRUE(steps.contains("Bringing the file up to date: the indexes") == (*from != 0))
+            << steps.join(" | ").toStdString();
+    }
+    OpenNotice::set({});
+    // With room again the open brings it up to date.
+    QString error;
+    EXPECT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
+}
+
 TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
 {
     TestDatabase fixture;

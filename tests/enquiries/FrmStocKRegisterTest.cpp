@@ -102,8 +102,8 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     EXPECT_EQ(text(window(), "lblItem"), "PARACIP 500");
     EXPECT_EQ(figures(), QStringList({"0", "34", "13", "12"}));
     EXPECT_EQ(listRows(window(), "ListView1"),
-              QStringList({"1|01-Apr-2026|1|9|20|10|B1", "2|03-Apr-2026|2|9|10|10|B1", "3||||30||"}));
-    EXPECT_EQ(listRows(window(), "ListView2").last(), "4||||40||");
+              QStringList({"1|01-Apr-2026|1|9|24|10|B1", "2|03-Apr-2026|2|9|10|10|B1", "3||||34||"}));
+    EXPECT_EQ(listRows(window(), "ListView2").last(), "4||||13||");
 
     // Another category keeps the item's register in place.
     type(window(), "CmbCategory", "CAP");
@@ -113,6 +113,40 @@ TEST_F(FrmStocKRegisterTest, PicksAnItemAndShowsItsRegister)
     clickItem(0);
     EXPECT_EQ(figures(), QStringList({"0", "", "0", ""}));
     EXPECT_EQ(listRows(window(), "ListView1"), QStringList({"1||||0||"}));
+}
+
+// Tablets sold one at a time from strips of 15 show each as its share of a
+// strip, to the hundredth, and the list totals to the Outgoings as shown.
+TEST_F(FrmStocKRegisterTest, EachListsTotalReadsAsItsFigure)
+{
+    addItem("TAB", "L1", "LOOSE");
+    buy(3, "2026-04-01", "TAB", "L1", 1, "15");
+    for (qint64 slip : {4, 5, 6})
+        sell(slip, "2026-04-02", "TAB", "L1", 1, "15");
+    batch("L1", "B1", 1 - 3.0 / 15);
+    type(window(), "CmbCategory", "TAB");
+    settle();
+    type(window(), "txtItem", "LO");
+    settle();
+    clickItem(0);
+    EXPECT_EQ(figures(), QStringList({"0", "1", "0.2", "0.8"}));
+    EXPECT_EQ(listRows(window(), "ListView1").last(), "2||||1||");
+    EXPECT_EQ(listRows(window(), "ListView2"),
+              QStringList({"1|02-Apr-2026|R4|9|0.07|15|B1", "2|02-Apr-2026|R5|9|0.07|15|B1",
+                           "3|02-Apr-2026|R6|9|0.07|15|B1", "4||||0.2||"}));
+}
+
+// Tab from the item box goes to the items listed, as Enter does.
+TEST_F(FrmStocKRegisterTest, TabInTheItemBoxGoesToTheItemsListed)
+{
+    ASSERT_TRUE(activate(window()));
+    type(window(), "CmbCategory", "TAB");
+    settle();
+    child(window(), "txtItem")->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), items());
 }
 
 // The arrow keys show the register of the row the selection moved to, as

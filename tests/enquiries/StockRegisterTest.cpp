@@ -1,5 +1,6 @@
 #include "StockFixture.h"
 
+#include "core/Numbers.h"
 #include "enquiries/StockRegister.h"
 
 namespace {
@@ -45,7 +46,7 @@ protected:
 // the window that sold it: packs of a pack unit at the retail counter (a
 // unit that starts with no number counts 1), plain quantities on a
 // wholesale bill, whatever the company's type; the incomings count free
-// goods. The lists keep the stored quantities.
+// goods. Each list shows what its figure counts and totals to it.
 TEST_F(StockRegisterTest, CountsWhatEachBillTookFromStock)
 {
     addParacip();
@@ -60,12 +61,13 @@ TEST_F(StockRegisterTest, CountsWhatEachBillTookFromStock)
         EXPECT_EQ(shown.closing, "7");
         EXPECT_TRUE(shown.found);
     }
-    EXPECT_EQ(quantityTotal(StockRegister::outgoingLines("TAB", "P1")), "42.5");
+    EXPECT_EQ(quantityTotal(StockRegister::outgoingLines("TAB", "P1")), "15.5");
     EXPECT_EQ(listed(StockRegister::outgoingLines(" TAB ", "P1")),
-              QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|04-Apr-2026|R2|9|4|1X15|B1",
+              QStringList({"|02-Apr-2026|R1|9|3|10|B1", "|04-Apr-2026|R2|9|4|1X15|B1",
                            "|05-Apr-2026|R3|9|6|STRIP15|B1", "|06-Apr-2026|R4|9|2.5|10|B1"}));
-    EXPECT_EQ(listed(StockRegister::purchaseLines("TAB", "P1")),
-              QStringList({"|01-Apr-2026|1|9|20|10|B1", "|03-Apr-2026|2|9|10|10|B1"}));
+    EXPECT_EQ(quantityTotal(StockRegister::incomingLines("TAB", "P1")), "34");
+    EXPECT_EQ(listed(StockRegister::incomingLines("TAB", "P1")),
+              QStringList({"|01-Apr-2026|1|9|24|10|B1", "|03-Apr-2026|2|9|10|10|B1"}));
 }
 
 // The Out-Going list holds every movement the Outgoings count, each in its
@@ -90,12 +92,86 @@ TEST_F(StockRegisterTest, TheOutgoingListShowsEveryMovementTheOutgoingsCount)
     exec("INSERT INTO ProductComposition (category, itemcode, rowmaterialcategory, rowmaterialcode,"
          " unit, quantity) VALUES ('OWN', 'F2', 'TAB', 'P1', '10', 0.5)");
     EXPECT_EQ(listed(StockRegister::outgoingLines("TAB", "P1")),
-              QStringList({"|02-Apr-2026|R1|9|30|10|B1", "|03-Apr-2026|Return 3|9|2|10|B1",
+              QStringList({"|02-Apr-2026|R1|9|3|10|B1", "|03-Apr-2026|Return 3|9|2|10|B1",
                            "|04-Apr-2026|R2|9|4|1X15|B1", "|04-Apr-2026|Production 7||3||B1",
                            "|05-Apr-2026|R3|9|6|STRIP15|B1", "|05-Apr-2026|Production 8||0.5|10|",
                            "|07-Apr-2026|Count||1.5||B1"}));
     // Each in what it took: 3 packs of the bills, and the rest as listed.
     EXPECT_EQ(figures("RETAIL", "TAB", "P1").outgoings, "20");
+    EXPECT_EQ(quantityTotal(StockRegister::outgoingLines("TAB", "P1")), "20");
+}
+
+// Every kind of movement of an item sold loose from strips: opening 50, a
+// purchase of 24 + 2 free, tablets sold and one returned, one strip sent
+// back, counts up and down, production that makes the item and production
+// that takes it. Each list holds every movement its figure counts, at the
+// quantity it counts (tablets in strips), and totals to the figure as shown;
+// the four figures add up as shown, where fractions of strips round apart
+// too.
+TEST_F(StockRegisterTest, EachListAddsUpToItsFigureAndTheFiguresAddUp)
+{
+    const struct
+    {
+        const char *strip;
+        double tabletsSold;
+        double closing; // what the batch holds
+        QStringList shown;
+        const char *firstSold;
+    } cases[] = {
+        {"20", 3, 50 + 26 + 4 + 2 + 1.0 / 20 - 3.0 / 20 - 1 - 4 - 3, {"50", "32.05", "8.15", "73.9"}, "0.15"},
+        {"15", 3, 50 + 26 + 4 + 2 + 1.0 / 15 - 3.0 / 15 - 1 - 4 - 3, {"50", "32.07", "8.2", "73.87"}, "0.2"},
+        // 73.9333 in the batch: 50 + 32.07 - 8.13 reads 73.94.
+        {"15", 2, 50 + 26 + 4 + 2 + 1.0 / 15 - 2.0 / 15 - 1 - 4 - 3, {"50", "32.07", "8.13", "73.94"}, "0.13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.strip + std::to_string(c.tabletsSold));
+        for (const char *table : {"ItemInfo", "OpeningStock", "Purchase", "PurchaseMaster",
+                                  "PurchaseItems", "Sales", "SaleItems", "Cust_Replacement",
+                                  "Comp_Replacement", "StockMovement", "ProductionDetails",
+                                  "ProductionMaterials", "LocationItem"})
+            exec(QStringLiteral("DELETE FROM %1").arg(table));
+        addItem("TAB", "P1", "PARACIP 500");
+        exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity)"
+             " VALUES ('B1', 'TAB', 'P1', 50)");
+        buy(1, "2026-04-01", "TAB", "P1", 24, c.strip, 2);
+        sell(1, "2026-04-02", "TAB", "P1", c.tabletsSold, c.strip);
+        exec("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode, Unit, Quantity, Rep_Date)"
+             " VALUES (1, 'B1', 'P1', ?, 1, '2026-04-03')",
+             {QString::fromLatin1(c.strip)});
+        exec("INSERT INTO Comp_Replacement (SR, Rep_Date, Batch, ItemCode, Unit, Quantity, MRP)"
+             " VALUES (1, '2026-04-04', 'B1', 'P1', ?, 1, 9)",
+             {QString::fromLatin1(c.strip)});
+        exec("INSERT INTO StockMovement (MoveDate, Category, ItemCode, BatchNo, Kind, RefNo, Quantity)"
+             " VALUES ('2026-04-05', 'TAB', 'P1', 'B1', 'CORRECTION', '', 4),"
+             " ('2026-04-06', 'TAB', 'P1', 'B1', 'CORRECTION', '', -4)");
+        exec("INSERT INTO ProductionDetails (Location, PCode, PDate, Category, ItemCode, Quantity)"
+             " VALUES ('Works', 7, '2026-04-07', 'TAB', 'P1', 2),"
+             " ('Works', 8, '2026-04-08', 'OWN', 'F1', 1)");
+        exec("INSERT INTO ProductionMaterials (PCode, Category, ItemCode, Location,"
+             " MaterialCategory, MaterialCode, BatchNo, Quantity)"
+             " VALUES (8, 'OWN', 'F1', 'Works', 'TAB', 'P1', 'B1', 3)");
+        batch("P1", "B1", c.closing);
+
+        const StockRegister::Figures shown = figures("RETAIL", "TAB", "P1");
+        EXPECT_EQ(QStringList({shown.opening, shown.incomings, shown.outgoings, shown.closing}),
+                  c.shown);
+        const StockRegister::Query in = StockRegister::incomingLines("TAB", "P1");
+        const StockRegister::Query out = StockRegister::outgoingLines("TAB", "P1");
+        EXPECT_EQ(Numbers::stockText(quantityTotal(in).toDouble()), shown.incomings);
+        EXPECT_EQ(Numbers::stockText(quantityTotal(out).toDouble()), shown.outgoings);
+        const QStringList incoming = listed(in);
+        ASSERT_EQ(incoming.size(), 4) << incoming.join('\n').toStdString();
+        EXPECT_EQ(incoming.at(0), QStringLiteral("|01-Apr-2026|1|9|26|%1|B1").arg(c.strip));
+        EXPECT_TRUE(incoming.at(1).startsWith("|03-Apr-2026|Return R1|9|0.")) << incoming.at(1).toStdString();
+        EXPECT_EQ(incoming.at(2), "|05-Apr-2026|Count||4||B1");
+        EXPECT_EQ(incoming.at(3), "|07-Apr-2026|Production 7||2||");
+        const QStringList outgoing = listed(out);
+        ASSERT_EQ(outgoing.size(), 4) << outgoing.join('\n').toStdString();
+        EXPECT_EQ(Numbers::stockText(outgoing.at(0).section('|', 4, 4).toDouble()), c.firstSold);
+        EXPECT_EQ(outgoing.at(1), QStringLiteral("|04-Apr-2026|Return 1|9|1|%1|B1").arg(c.strip));
+        EXPECT_EQ(outgoing.at(2), "|06-Apr-2026|Count||4||B1");
+        EXPECT_EQ(outgoing.at(3), "|08-Apr-2026|Production 8||3||B1");
+    }
 }
 
 TEST_F(StockRegisterTest, PackNumberFollowsTheLinePricingRule)
@@ -126,7 +202,7 @@ TEST_F(StockRegisterTest, FiguresOfItemsWithoutMovements)
     EXPECT_EQ(quiet.incomings, "");
     EXPECT_EQ(quiet.outgoings, "0");
     EXPECT_EQ(quiet.closing, "");
-    EXPECT_TRUE(listed(StockRegister::purchaseLines("TAB", "Q1")).isEmpty());
+    EXPECT_TRUE(listed(StockRegister::incomingLines("TAB", "Q1")).isEmpty());
 
     exec("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity) VALUES"
          " ('B0', 'CAP', 'P1', 2.5), ('B1', 'CAP', 'P1', 1)");

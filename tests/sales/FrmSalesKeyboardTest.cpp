@@ -268,6 +268,42 @@ TEST_F(FrmSalesKeyboardTest, EscAfterAddSaysWhatStaysAndEveryReportCountsTheBill
     expectReportsAgreeToday();
 }
 
+// A loose sale by keys alone: the item picked, Tab back from the quantity to
+// the pack, a sub-unit of the item's strip typed there takes its rate (the
+// strip's over the tablets in it), Tab on to the quantity, and the line added
+// sells that many tablets at that rate. Tab from the item name reaches the
+// pack too.
+TEST_F(FrmSalesKeyboardTest, ALooseSaleTakesASubUnitThroughThePackBox)
+{
+    exec("INSERT INTO UnitMaster VALUES ('10', 'TAB', 10)");
+    alt(Qt::Key_N);
+    typeDoctor("DR SHARMA");
+    QWidget *pack = child(&window(), "CmbUnit");
+    const auto inPack = [&] { return focused() == pack || pack->isAncestorOf(focused()); };
+    child(&window(), "TxtDescription")->setFocus(Qt::TabFocusReason);
+    settle();
+    tab();
+    EXPECT_TRUE(inPack()) << focused()->objectName().toStdString();
+
+    pickBatch();
+    ASSERT_EQ(focused(), child(&window(), "TxtQuantity"));
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    settle();
+    ASSERT_TRUE(inPack()) << focused()->objectName().toStdString();
+    typeHere("TAB");
+    tab();
+    ASSERT_EQ(focused(), child(&window(), "TxtQuantity"));
+    EXPECT_EQ(text(&window(), "TxtRate"), "3.5");
+    typeHere("3");
+    settle();
+    EXPECT_EQ(text(&window(), "TxtTotalCost"), "10.5");
+    const qsizetype told = m_messages.shown().size();
+    alt(Qt::Key_A);
+    ASSERT_EQ(m_messages.shown().size(), told) << m_messages.lastShown().toStdString();
+    EXPECT_EQ(rows("SELECT Unit, Quantity, Rate FROM SaleItems WHERE IssueSlipNo = 44"),
+              QStringList{"TAB|3|3.5"});
+}
+
 // A bill opened and left as it was asks only whether to leave.
 TEST_F(FrmSalesKeyboardTest, EscOnABillAsStoredAsksOnlyToLeave)
 {

@@ -123,8 +123,13 @@ TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
 
     QTest::keyClick(&window, Qt::Key_I, Qt::ControlModifier); // "&Raw Material", never shown
     QTest::keyClick(&window, Qt::Key_J, Qt::ControlModifier); // "&Journal", never shown
+    EXPECT_TRUE(messages.shown().isEmpty());
     QTest::keyClick(&window, Qt::Key_F8); // "Whole Sales", hidden for a retail company
     EXPECT_TRUE(made.isEmpty());
+    // F8 says why no wholesale bill opens.
+    ASSERT_EQ(messages.shown().size(), 1);
+    EXPECT_TRUE(messages.lastShown().contains("opens only in a WHOLESALE company"))
+        << messages.lastShown().toStdString();
 
     QTest::keyClick(&window, Qt::Key_F2);
     QTest::keyClick(&window, Qt::Key_F7);
@@ -138,7 +143,9 @@ TEST_F(Shell, AHiddenItemsShortcutOpensNothing)
     window.runMenuItem("MnuLogoff");
     QTest::keyClick(&window, Qt::Key_F2);
     QTest::keyClick(&window, Qt::Key_F7);
+    QTest::keyClick(&window, Qt::Key_F8);
     EXPECT_EQ(made.size(), 2);
+    EXPECT_EQ(messages.shown().size(), 1); // logged off, F8 says nothing
     EXPECT_FALSE(window.action("mnuITEMMaster")->isEnabled());
 }
 
