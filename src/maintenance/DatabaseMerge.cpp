@@ -196,8 +196,21 @@ bool DatabaseMerge::readPairs(WorkProgress &progress)
         }
         const Row &debit = pair ? rows[0] : rows[1];
         const Row &credit = pair ? rows[1] : rows[0];
-        finishing.pairs.push_back({ours, Dates::fromStored(debit.day), debit.account,
-                                   credit.account, debit.debit});
+        // An account's group is the one its ledger row here gives it, as every
+        // posting of it here takes it (an account moved to another group at
+        // either counter): the other file's group stands only for an account
+        // this file lacks.
+        Postings::Account debited = debit.account;
+        Postings::Account credited = credit.account;
+        for (Postings::Account *account : {&debited, &credited}) {
+            const std::optional<Postings::Account> here = Postings::account(*m_save, account->name);
+            if (!here)
+                return failed(theirs.billNo, m_save->error());
+            if (!here->group.isEmpty())
+                account->group = here->group;
+        }
+        finishing.pairs.push_back({ours, Dates::fromStored(debit.day), debited, credited,
+                                   debit.debit});
     }
     progress.setStep(QStringLiteral("Bringing in the postings"));
     progress.setTotal(qint64(m_plan->postings.size()));

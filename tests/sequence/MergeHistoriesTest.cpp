@@ -1,6 +1,7 @@
 #include "MergeThroughWindow.h"
 #include "StockFigures.h"
 
+#include "accounts/LedgerAccounts.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "sales/BillDeletion.h"
@@ -279,4 +280,34 @@ TEST(MergedHistories, AChangeBroughtInLeavesBothFilesAtOneRevision)
     ASSERT_TRUE(returned.has_value());
     EXPECT_FALSE(returned->contains("in place of")) << returned->toStdString();
     EXPECT_EQ(ShopFigures::of(copy).lines(), before.lines());
+}
+
+// An account moved to another group here: the copy's journal of it, made
+// under the old group, comes in under the group the account has here, so
+// every posting of it reads one group.
+TEST(MergedHistories, AnAccountMovedHereTakesTheCopysPostingsOfItIntoItsGroup)
+{
+    Sequence open(1);
+    Sequence copy(2);
+    LedgerAccount rent;
+    rent.name = QStringLiteral("Rent");
+    rent.group = QStringLiteral("Expenses (Indirect/Admn.)");
+    rent.city = QStringLiteral("Pune");
+    rent.address = QStringLiteral("Main Road");
+    LedgerAccounts accounts(open.db());
+    ASSERT_TRUE(accounts.add(rent).done);
+    ASSERT_TRUE(voucher(open, kDay, VoucherPolicy::journal(), "Rent", Sequence::kCash, 500));
+    copy.copyOf(open);
+    rent.group = QStringLiteral("Expenses (Direct/Mfg.)");
+    ASSERT_TRUE(accounts.change(QStringLiteral("Rent"), rent).done);
+    ASSERT_TRUE(voucher(copy, kDay.addDays(1), VoucherPolicy::journal(), "Rent", Sequence::kCash,
+                        300));
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Copy.mdb");
+    ASSERT_TRUE(writeMergeFile(copy, file));
+    ASSERT_TRUE(mergeByTheRules(open, file).has_value());
+    EXPECT_EQ(open.column("SELECT AccType || ' ' || Debit FROM AccountLedger WHERE AccName = 'Rent'"
+                          " ORDER BY Debit"),
+              (QStringList{"Expenses (Direct/Mfg.) 300.0", "Expenses (Direct/Mfg.) 500.0"}));
+    expectBooksBalance(open.db());
 }
