@@ -1096,6 +1096,21 @@ QString insertStatement(const QString &table)
     return found ? insertStatement(*found) : QStringLiteral("INSERT INTO ") + quoteName(table);
 }
 
+QString updateStatement(const QString &table, const QString &key)
+{
+    const Table *found = findTable(table);
+    Q_ASSERT_X(found, "Schema::updateStatement", qPrintable(table));
+    QStringList columns;
+    for (const Column &c : found ? found->columns : std::vector<Column>()) {
+        if (documentIdentity() == QLatin1String(c.name)
+            || documentRevision() == QLatin1String(c.name))
+            continue;
+        columns << quoteName(QString::fromLatin1(c.name)) + QStringLiteral(" = ?");
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        .arg(quoteName(table), columns.join(QStringLiteral(", ")), quoteName(key));
+}
+
 const QStringList &reservedNames()
 {
     // Names that clash with SQLite's keywords. `Transaction` of `Sales` does

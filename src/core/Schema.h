@@ -262,6 +262,10 @@ QString documentRevision();
 // revision, which the file gives, left out.
 QString insertStatement(const Table &table);
 QString insertStatement(const QString &table); // one of the file's tables, by name
+// "UPDATE t SET c1 = ?, c2 = ?, ... WHERE key = ?": the same columns bound
+// in the same order as insertStatement's, then the key. A row written over
+// in place keeps its document's revision where nothing of it changes.
+QString updateStatement(const QString &table, const QString &key);
 // What gives an older file's table (its columns `present`, in any case) the
 // columns it lacks at the end of the table, as a column is added: each
 // appended in order, so rows inserted by position still fit. None when the

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "sales/BillDeletion.h"
 
 #include <algorithm>
@@ -27,6 +28,22 @@ using DocumentKinds::Id;
 bool isBill(const DocumentKinds::Kind &kind)
 {
     return kind.header().name == DocumentKinds::of(Id::RetailBill).header().name;
+}
+
+bool isPurchase(const DocumentKinds::Kind &kind)
+{
+    return kind.id == Id::Purchase;
+}
+
+// The lines of a document taken off for the other file's, whose batches
+// stay held by both files: the bill's and the purchase's.
+QString batchesOf(const DocumentKinds::Kind &kind)
+{
+    if (isBill(kind))
+        return QStringLiteral("SELECT ItemCode, BatchNo FROM SaleItems WHERE IssueSlipNo = ?");
+    if (isPurchase(kind))
+        return QStringLiteral("SELECT ItemCode, BatchNo FROM PurchaseItems WHERE PID = ?");
+    return QString();
 }
 
 } // namespace
@@ -71,11 +88,11 @@ DatabaseMerge::Planner::since(const Known &document)
         failed(QStringLiteral("the revisions of the documents"), error);
         return std::nullopt;
     }
-    if (mineThere && !theirsHere)
-        return Since::ChangedThere;
-    if (theirsHere && !mineThere)
+    // Their revision known here, in this document's past or seen by an
+    // earlier merge that named it, is decided already: this file's stays.
+    if (theirsHere)
         return Since::ChangedHere;
-    return Since::ChangedAtBoth;
+    return mineThere ? Since::ChangedThere : Since::ChangedAtBoth;
 }
 
 std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds::Kind &kind,
@@ -89,6 +106,17 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
             return std::nullopt;
         }
         return *returned ? QStringLiteral("its goods were returned here") : QString();
+    }
+    // A purchase goes as deleting its lines would take it: not once goods of
+    // it went back to the supplier or out of its batches here.
+    if (isPurchase(kind)) {
+        const std::optional<ActionResult> refused =
+            PurchaseBillStore::removalRefusal(merge.m_db, key.toLongLong());
+        if (refused && refused->outcome == ActionResult::Outcome::Failed) {
+            failed(QStringLiteral("purchase ") + key.toString(), refused->message());
+            return std::nullopt;
+        }
+        return refused ? QStringLiteral("here: ") + refused->message() : QString();
     }
     if (kind.stock != DocumentKinds::Stock::None)
         return QStringLiteral("a %1 that moved stock is changed here only by hand").arg(kind.name);
@@ -137,21 +165,24 @@ std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &
     }
     merge.m_report.addSince(MergeReport::Since::BroughtIn, here);
     plan.replaced.push_back({&kind, document.key, true});
-    if (isBill(kind) && !keptBatchesOf(document.key))
+    if (!keptBatchesOf(kind, document.key))
         return std::nullopt;
     replacing = document.key;
     return false;
 }
 
-// This file's bill's batches are stock both files held when they parted:
-// what the other file's lines move them by comes in, not their whole stock.
-bool DatabaseMerge::Planner::keptBatchesOf(const QVariant &slip)
+// The batches of a bill or a purchase taken off are stock both files held
+// when they parted: what the other file's lines move them by comes in, not
+// their whole stock.
+bool DatabaseMerge::Planner::keptBatchesOf(const DocumentKinds::Kind &kind, const QVariant &key)
 {
-    const Loaded<Rows> lines = merge.m_db.read(
-        QStringLiteral("The bill's lines could not be read."),
-        QStringLiteral("SELECT ItemCode, BatchNo FROM SaleItems WHERE IssueSlipNo = ?"), {slip});
+    const QString sql = batchesOf(kind);
+    if (sql.isEmpty())
+        return true;
+    const Loaded<Rows> lines =
+        merge.m_db.read(QStringLiteral("The lines could not be read."), sql, {key});
     if (!lines.ok())
-        return failed(QStringLiteral("slip ") + slip.toString(), lines.message());
+        return failed(kind.name + QLatin1Char(' ') + key.toString(), lines.message());
     for (int i = 0; i < lines->size(); ++i)
         plan.keptBatches.insert(batchKey(lines->at(i).value(0), lines->at(i).value(1)));
     return true;
@@ -253,7 +284,7 @@ bool DatabaseMerge::Planner::removedThere()
         }
         merge.m_report.addSince(MergeReport::Since::Removed, described);
         plan.replaced.push_back({&*kind, key, false});
-        if (isBill(*kind) && !keptBatchesOf(key))
+        if (!keptBatchesOf(*kind, key))
             return false;
     }
     if (!theirs.error().isEmpty())
@@ -353,8 +384,10 @@ QStringList DatabaseMerge::Planner::differences(const DocumentKinds::Kind &kind,
 bool DatabaseMerge::takeOffReplaced()
 {
     for (const Plan::Replaced &replaced : m_plan->replaced) {
-        const bool taken = isBill(*replaced.kind)
-            ? BillDeletion::remove(*m_save, replaced.here.toLongLong())
+        const qint64 key = replaced.here.toLongLong();
+        const bool taken = isBill(*replaced.kind) ? BillDeletion::remove(*m_save, key)
+            : isPurchase(*replaced.kind)
+            ? PurchaseBillStore::remove(*m_save, key)
             : DocumentKinds::removePostings(*m_save, *replaced.kind, replaced.here)
                 && DocumentKinds::removeRows(*m_save, *replaced.kind, replaced.here);
         if (!taken)

@@ -306,7 +306,7 @@ struct DatabaseMerge::Planner
     // (`replacing`), of `type` and `number` there; false on a failed read.
     bool replaceSlip(const QString &slip, const QString &type, const QString &number);
     // The batches this file's bill at `slip` moved, as stock both files held.
-    bool keptBatchesOf(const QVariant &slip);
+    bool keptBatchesOf(const DocumentKinds::Kind &kind, const QVariant &key);
     // Whether this file's document of `kind` at `key` can be taken off for
     // the other file's (or as the other file removed it); the reason it
     // cannot, empty when it can; none on a failed read.

@@ -877,3 +877,58 @@ Loaded<ReopenedPurchase> PurchaseBillStore::openByInvoice(const QString &supplie
     current->totals = PurchaseBillTotals::of(current->lines, PurchaseTotals{}, std::nullopt);
     return current;
 }
+
+namespace {
+
+// A purchase's lines by batch, with what each brought into stock.
+const QString kBatchesOfPurchase = QStringLiteral(
+    "SELECT Category, ItemCode, BatchNo, total(Quantity) + total(FreeQty) FROM PurchaseItems"
+    " WHERE PID = ? GROUP BY Category, ItemCode, BatchNo");
+
+} // namespace
+
+std::optional<ActionResult> PurchaseBillStore::removalRefusal(Database &db, qint64 pid)
+{
+    const Loaded<Rows> returned = db.read(
+        kLineNotDeleted,
+        QStringLiteral("SELECT 1 FROM Purchase P JOIN Comp_Replacement R"
+                       " ON R.IssueSlipNo = P.InvNo AND R.Supplier = P.SName"
+                       " WHERE P.PID = ? LIMIT 1"),
+        {pid});
+    if (!returned.ok())
+        return returned.result();
+    if (!returned->isEmpty())
+        return ActionResult::refused(QStringLiteral("This line has returns and cannot be changed."));
+    const Loaded<Rows> lines = db.read(kLineNotDeleted, kBatchesOfPurchase, {pid});
+    if (!lines.ok())
+        return lines.result();
+    for (int r = 0; r < lines->size(); ++r) {
+        const Row line = lines->at(r);
+        if (std::optional<ActionResult> refusal = StockMoves::takeBackRefusal(
+                db, line.text(0), line.text(1), line.text(2),
+                -Numbers::typedQuantity(line.number(3))))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+bool PurchaseBillStore::remove(Save &save, qint64 pid)
+{
+    const Rows lines = save.select(kBatchesOfPurchase, {pid});
+    if (!save.ok())
+        return false;
+    if (!save.exec(QStringLiteral("DELETE FROM PurchaseItems WHERE PID = ?"), {pid}))
+        return false;
+    for (int r = 0; r < lines.size(); ++r) {
+        const Row line = lines.at(r);
+        const PickedLine left{pid, line.text(0), line.text(1), line.text(2)};
+        if (!StockMoves::takeBack(save, left.category, left.itemCode, left.batchNo,
+                                  -Numbers::typedQuantity(line.number(3)))
+            || !keepSoldCategory(save, left))
+            return false;
+    }
+    const DocumentKinds::Kind &purchase = DocumentKinds::of(DocumentKinds::Id::Purchase);
+    return DocumentKinds::removePostings(save, purchase, pid)
+        && DocumentKinds::removeRows(save, purchase, pid);
+}
+

@@ -106,6 +106,17 @@ public:
     // (PurchaseBillTotals::gridRow).
     Loaded<ListedLines<StoredPurchaseLine>> listLines(qint64 pid);
 
+    // Why the purchase `pid` may not be taken off whole, as deleting each of
+    // its lines would take it: goods of it returned to the supplier, or goods
+    // of a line gone out since (sold, sent back, counted lower). None when it
+    // may go; a failed read as a failure.
+    static std::optional<ActionResult> removalRefusal(Database &db, qint64 pid);
+    // Inside the caller's Save, the purchase `pid` taken off whole: each line
+    // gives back what it brought into stock (its batch keeping the category
+    // its bills name), then its pair, totals, lines and header go. Its
+    // refusal is not looked at; false on a failure, which the Save holds.
+    static bool remove(Save &save, qint64 pid);
+
 private:
     Loaded<std::optional<double>> taxRate(const QString &description);
 

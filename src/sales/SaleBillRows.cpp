@@ -57,18 +57,21 @@ QString billTaxSql()
 bool writeHeader(Save &save, const SaleBill &bill)
 {
     const BillTotals &t = bill.totals;
-    return save.exec(QStringLiteral("DELETE FROM Sales WHERE IssueSlipNo = ?"), {bill.issueSlip})
-        && save.exec(Schema::insertStatement(QStringLiteral("Sales")),
-                     {bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
-                      counted(t.discountPercent), counted(t.discountAmount),
-                      trimBlanks(bill.transport), trimBlanks(bill.packages), counted(t.due),
-                      counted(t.payment), trimBlanks(bill.billType), trimBlanks(bill.taxType),
-                      Numbers::numberText(number(bill.age)), bill.e1Sales ? 1 : 0,
-                      trimBlanks(bill.patient), bill.billTime, trimBlanks(bill.mobileNo),
-                      trimBlanks(bill.billTo), QString(), bill.notes, trimBlanks(bill.station),
-                      counted(t.charges), trimBlanks(bill.paymentAccount), t.taxAmount,
-                      t.billAmount, t.netPayable, trimBlanks(bill.user),
-                      trimBlanks(bill.doctor)});
+    const QVariantList values{
+        bill.issueSlip, trimBlanks(bill.billNo), Dates::toStored(bill.billDate),
+        counted(t.discountPercent), counted(t.discountAmount), trimBlanks(bill.transport),
+        trimBlanks(bill.packages), counted(t.due), counted(t.payment), trimBlanks(bill.billType),
+        trimBlanks(bill.taxType), Numbers::numberText(number(bill.age)), bill.e1Sales ? 1 : 0,
+        trimBlanks(bill.patient), bill.billTime, trimBlanks(bill.mobileNo),
+        trimBlanks(bill.billTo), QString(), bill.notes, trimBlanks(bill.station),
+        counted(t.charges), trimBlanks(bill.paymentAccount), t.taxAmount, t.billAmount,
+        t.netPayable, trimBlanks(bill.user), trimBlanks(bill.doctor)};
+    // Written over in place: a save that changes nothing of the bill gives it
+    // no new revision, as taking the row off and writing it afresh would.
+    if (!save.exec(Schema::updateStatement(QStringLiteral("Sales"), QStringLiteral("IssueSlipNo")),
+                   values + QVariantList{bill.issueSlip}))
+        return false;
+    return save.changes() > 0 || save.exec(Schema::insertStatement(QStringLiteral("Sales")), values);
 }
 
 // A removed slip takes its bill's posting pairs along; a bill never numbered

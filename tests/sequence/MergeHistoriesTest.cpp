@@ -4,6 +4,7 @@
 #include "accounts/LedgerAccounts.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "purchasing/PurchaseBillStore.h"
 #include "sales/BillDeletion.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
@@ -86,6 +87,48 @@ void billDeleted(Sequence &shop, qint64 slip)
     ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
 }
 
+// The purchase's one line picked in its window and handed to `change`.
+void purchaseLine(Sequence &shop, qint64 pid,
+                  const std::function<void(PurchaseBillStore &, PurchaseHeader &, PurchaseLine &)>
+                      &change)
+{
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid);
+    ASSERT_TRUE(stored.ok() && stored->found) << pid;
+    ASSERT_EQ(stored->lines.size(), 1u);
+    PurchaseHeader header = stored->header;
+    PurchaseLine line;
+    const Loaded<bool> picked = store.pickLine(header, stored->lines.front(), line);
+    ASSERT_TRUE(picked.ok() && *picked) << picked.message().toStdString();
+    change(store, header, line);
+}
+
+// The purchase's line typed over to `quantity`, then the purchase saved.
+void purchaseChanged(Sequence &shop, qint64 pid, double quantity)
+{
+    purchaseLine(shop, pid, [&](PurchaseBillStore &store, PurchaseHeader &header,
+                                PurchaseLine &line) {
+        line.quantity = quantity;
+        line.calculate(12);
+        const ActionResult updated = store.addLine(header, line);
+        ASSERT_TRUE(updated.done) << updated.message().toStdString();
+        PurchaseTotals boxes;
+        boxes.discountPercent = boxes.discountAmount = 0;
+        const ActionResult saved = store.save(header, boxes, QStringLiteral("clerk"));
+        ASSERT_TRUE(saved.done) << saved.message().toStdString();
+    });
+}
+
+// The purchase's one line deleted, and the purchase id with it.
+void purchaseDeleted(Sequence &shop, qint64 pid)
+{
+    purchaseLine(shop, pid, [&](PurchaseBillStore &store, PurchaseHeader &header,
+                                PurchaseLine &line) {
+        const ActionResult deleted = store.deleteLine(header, line, shop.yes);
+        ASSERT_TRUE(deleted.done) << deleted.message().toStdString();
+    });
+}
+
 // The shop's one journal saved over with another amount, as its window
 // saves it.
 void journalChanged(Sequence &shop, double amount)
@@ -140,8 +183,9 @@ void PrintTo(const HistoryCase &c, std::ostream *out)
 }
 
 // The shop buys the tablets and the syrup and bills once; the copy, taken
-// then, bills twice and takes a journal; merged back. Both then hold bills
-// on slips 1-3 and the journal.
+// then, bills twice, takes a journal and buys tablets of batch B9 (purchase
+// 3, none sold); merged back. Both then hold bills on slips 1-3, the journal
+// and the three purchases.
 void sharedBeforeTheCases(Sequence &open, Sequence &copy)
 {
     addBank(open);
@@ -152,6 +196,7 @@ void sharedBeforeTheCases(Sequence &open, Sequence &copy)
     sell(copy, kDay, {{"TAB", "B1", "2"}});
     sell(copy, kDay, {{"SYP", "S2", "1"}, {"TAB", "B1", "1"}});
     ASSERT_TRUE(voucher(copy, kDay, VoucherPolicy::journal(), kBank, Sequence::kCash, 300));
+    ASSERT_EQ(buy(copy, kDay, "TAB", "P500", "B9", 10), 3);
     QTemporaryDir folder;
     const QString file = folder.filePath("Copy.mdb");
     ASSERT_TRUE(writeMergeFile(copy, file));
@@ -164,6 +209,12 @@ const HistoryCase kHistoryCases[] = {
     {"ALineAddedAtTheCopyToAMergedBillArrives",
      [](Sequence &, Sequence &copy) { lineAdded(copy, 3, "TAB", "B1", "2"); }, true,
      {"brought in in place of this file's:\n  slip 3", counted("SaleItems", 0, 2, 0, 2)}},
+    {"ABillSavedAgainUnchangedHereStillTakesTheCopysChange",
+     [](Sequence &open, Sequence &copy) {
+         changeBill(open, 3, [](SaleBillStore &, SaleBill &) {});
+         lineAdded(copy, 3, "TAB", "B1", "2");
+     },
+     true, {"brought in in place of this file's:\n  slip 3"}},
     {"ALineRemovedAtTheCopyFromAMergedBillArrives",
      [](Sequence &, Sequence &copy) { firstLineRemoved(copy, 3); }, true,
      {"brought in in place of this file's:\n  slip 3"}},
@@ -189,6 +240,18 @@ const HistoryCase kHistoryCases[] = {
          billDeleted(copy, 2);
      },
      false, {"kept here as it stands:\n  slip 2", "removed at the other counter, but its goods"}},
+    {"APurchaseChangedAtTheCopyArrivesWithItsStock",
+     [](Sequence &, Sequence &copy) { purchaseChanged(copy, 3, 14); }, true,
+     {"brought in in place of this file's:\n  purchase 3", counted("PurchaseItems", 0, 1, 0, 2)}},
+    {"APurchaseChangedAtTheCopyAfterASaleOfItsGoodsHereStaysAndIsNamed",
+     [](Sequence &open, Sequence &copy) {
+         sell(open, kDay, {{"TAB", "B9", "4"}});
+         purchaseChanged(copy, 3, 3);
+     },
+     false, {"purchase 3", "changed at the other counter, but here: "}},
+    {"AMergedPurchaseDeletedAtTheCopyIsRemovedHere",
+     [](Sequence &, Sequence &copy) { purchaseDeleted(copy, 3); }, true,
+     {"removed here too:\n  purchase 3"}},
 };
 
 class MergeHistoriesTest : public ::testing::TestWithParam<HistoryCase>
