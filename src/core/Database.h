@@ -351,6 +351,9 @@ private:
     friend struct DocumentRevisions;
     // Set once damage is known (markDamaged): what the user was told.
     mutable QString m_damage;
+    // The check of the file's pages whose key the connection's first whole
+    // back-up derived, taken by every later one (BackupCopy).
+    std::shared_ptr<PageCheck> m_pageCheck;
 
     friend class Statement;
     friend class Transaction;
