@@ -367,15 +367,15 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
 }
 
 // The file is now as this program writes it: stamped so, for its schema as
-// it stands after every change made here. A stamped file that only had a
-// kept table filled again keeps its stamp.
+// it stands after every change made here (a kept table made again by its
+// fill included).
 bool FileUpgrade::stamp()
 {
-    if (m_stamped)
-        return true;
     const qint64 stamp = stampDue();
     if (stamp == 0)
         return fail(m_db.lastError());
+    if (m_db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong() == stamp)
+        return true;
     // A pragma takes no bound value: the stamp is a number made here.
     if (!m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(stamp)))
         return fail(m_db.lastError());

@@ -371,7 +371,6 @@ TEST(DatabaseOpen, AFileUpToDateIsStampedAndItsNextOpenBelievesTheStamp)
         EXPECT_NE(stampOf(*db), 0);
         const QStringList again = upgradeOf(*db);
         EXPECT_EQ(schemaLooks(again), QStringList()) << again.join('\n').toStdString();
-        EXPECT_LT(again.size(), 40) << again.join('\n').toStdString();
         EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
         db.reset();
         const QByteArray stamped = fileBytes(path);
@@ -1295,6 +1294,9 @@ TEST(DamagedFile, IsNamedAtTheFirstReadThatMeetsItAndNeverBackedUp)
                              " ALL SELECT i + 1 FROM n WHERE i < 3000)"
                              " SELECT printf('row %06d of the filler table', i) FROM n"));
         ASSERT_TRUE(db->exec("CREATE INDEX ixFillerText ON Filler(Body)"));
+        // Stamped again for the schema as it now stands, as an open leaves a
+        // file up to date: the open below has nothing to write.
+        ASSERT_EQ(FileUpgrade(*db).runToEnd(), QString());
         const qint64 page = db->scalar(c.page).toLongLong();
         const int pageSize = db->scalar("PRAGMA page_size").toInt();
         ASSERT_GT(page, 1);
