@@ -106,13 +106,16 @@ public:
     // The check of the file that `cipher` encrypts under `password`, whose
     // first pages (two at most, which the connection has read) are
     // `firstPages`, copied into `out`.
+    // `known`: the check an earlier back-up of the connection made.
     Checker(const PageCheck::Cipher &cipher, const QByteArray &password,
-            const QByteArray &firstPages, qint64 pages, int out)
+            const QByteArray &firstPages, qint64 pages, int out,
+            std::shared_ptr<PageCheck> known)
         : m_cipher(cipher),
           m_password(password),
           m_firstPages(firstPages),
           m_pages(pages),
           m_out(out),
+          m_known(std::move(known)),
           m_thread([this] { run(); })
     {
     }
@@ -149,6 +152,13 @@ public:
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_keyed; });
         return m_found;
+    }
+    // The check, once keyed(), where its key fits the file; for the
+    // connection's next back-up, once this one is done with it.
+    std::shared_ptr<PageCheck> check()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_check;
     }
     // Whether page `number` of the file, read through `file`, fails the
     // check: once the check has refused the copy, where the copy's page
@@ -217,43 +227,63 @@ private:
         }
         return 0;
     }
-    // The check, with its key derived and shown to fit the file's first
-    // pages; none where there is nothing to check them with. Those pages
-    // partly failing is written into `found`.
-    std::optional<PageCheck> derive(Checked &found, std::vector<qint64> &unwrittenFirst)
+    // Whether `check` fits the file: some of its first pages hold with it.
+    // Those pages partly failing is written into `found`, the unwritten
+    // ones into `unwrittenFirst`.
+    bool fits(const PageCheck &check, Checked &found, std::vector<qint64> &unwrittenFirst) const
     {
-        std::optional<PageCheck> check = PageCheck::make(m_cipher, m_password, m_firstPages);
-        m_password.fill('\0');
-        if (!check)
-            return check;
-        const qint64 pages = std::min<qint64>(m_pages, m_firstPages.size() / check->pageSize());
+        const qint64 pages = std::min<qint64>(m_pages, m_firstPages.size() / check.pageSize());
         std::vector<qint64> unwritten;
         for (qint64 page = 1; page <= pages; ++page) {
-            const char *bytes = m_firstPages.constData() + (page - 1) * check->pageSize();
-            if (check->holds(bytes, page))
+            const char *bytes = m_firstPages.constData() + (page - 1) * check.pageSize();
+            if (check.holds(bytes, page))
                 continue;
-            if (page > 1 && PageCheck::unwritten(bytes, check->pageSize()))
+            if (page > 1 && PageCheck::unwritten(bytes, check.pageSize()))
                 unwritten.push_back(page);
             else if (found.failed++ == 0)
                 found.first = page;
         }
         if (found.failed + qint64(unwritten.size()) < pages) {
             unwrittenFirst = std::move(unwritten);
-            return check;
+            return true;
         }
         found.failed = 0;
         found.first = 0;
-        return std::nullopt;
+        return false;
+    }
+    // The check, its key shown to fit the file's first pages; none where
+    // there is nothing to check them with. The key an earlier back-up of the
+    // connection derived is taken where it fits, as it does unless the file
+    // changed its salt or its cipher: deriving it costs as long as copying a
+    // month's file.
+    std::shared_ptr<PageCheck> derive(Checked &found, std::vector<qint64> &unwrittenFirst)
+    {
+        if (m_known && m_known->pageSize() == m_cipher.pageSize) {
+            Checked tried;
+            std::vector<qint64> unwritten;
+            if (fits(*m_known, tried, unwritten)) {
+                m_password.fill('\0');
+                found = tried;
+                unwrittenFirst = std::move(unwritten);
+                return m_known;
+            }
+        }
+        std::optional<PageCheck> made = PageCheck::make(m_cipher, m_password, m_firstPages);
+        m_password.fill('\0');
+        if (!made)
+            return nullptr;
+        auto check = std::make_shared<PageCheck>(std::move(*made));
+        return fits(*check, found, unwrittenFirst) ? check : nullptr;
     }
     // Once the copy is refused, the thread no longer touches m_check.
     void run()
     {
         Checked derived;
         std::vector<qint64> unwritten;
-        std::optional<PageCheck> check = derive(derived, unwritten);
+        std::shared_ptr<PageCheck> check = derive(derived, unwritten);
         std::unique_lock lock(m_mutex);
         m_unwritten = std::move(unwritten);
-        derived.checked = check.has_value();
+        derived.checked = check != nullptr;
         m_found = derived;
         m_check = std::move(check);
         m_keyed = true;
@@ -290,8 +320,10 @@ private:
     const QByteArray m_firstPages;
     const qint64 m_pages;
     const int m_out;
+    // A check an earlier back-up of the connection made, if any.
+    const std::shared_ptr<PageCheck> m_known;
     // Set by the thread once the key is derived.
-    std::optional<PageCheck> m_check;
+    std::shared_ptr<PageCheck> m_check;
     std::mutex m_mutex;
     std::condition_variable m_wake; // more is written, or the check is to stop
     std::condition_variable m_done; // the key is derived, more is checked, or a page failed
@@ -503,7 +535,10 @@ BackupCopy::State BackupCopy::finish()
     }
     if (found.refused())
         return failWith(copyRefusal(found));
+    std::shared_ptr<PageCheck> check = m_checker->check();
     m_checker.reset();
+    if (check)
+        m_db.m_pageCheck = std::move(check);
     const int out = m_out;
     m_out = -1;
     if (::close(out) != 0)
@@ -574,7 +609,7 @@ BackupCopy::State BackupCopy::startChecker()
     }
     // No first pages leave nothing to check them with (PageCheck::make).
     m_checker = std::make_unique<Checker>(m_db.cipherSettings(pageSize), m_db.m_password, first,
-                                          m_pages, m_out);
+                                          m_pages, m_out, m_db.m_pageCheck);
     return State::More;
 }
 

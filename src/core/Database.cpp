@@ -8,6 +8,7 @@
 #include "core/Numbers.h"
 #include "core/OpenNotice.h"
 #include "core/Schema.h"
+#include "core/StatementCache.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -175,6 +176,7 @@ std::unique_ptr<Database> Database::openHandle(const QString &path, const QByteA
     sqlite3_key(handle, password.constData(), int(password.size()));
     auto db = std::unique_ptr<Database>(new Database(handle, path));
     db->m_password = password;
+    db->m_statements = std::make_shared<StatementCache>();
     return db;
 }
 
@@ -443,6 +445,10 @@ QString Database::ensureIndexes()
 
 Database::~Database()
 {
+    // A statement still held by a caller keeps the connection open until it
+    // goes; the kept ones would keep it open for ever.
+    if (m_statements)
+        m_statements->close();
     sqlite3_close_v2(m_db);
 }
 
@@ -546,6 +552,8 @@ Statement Database::prepare(const QString &sql)
         refused.m_error = m_lastError;
         return refused;
     }
+    if (sqlite3_stmt *kept = m_statements ? m_statements->take(sql) : nullptr)
+        return Statement(this, kept, m_statements, sql);
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -554,7 +562,7 @@ Statement Database::prepare(const QString &sql)
         failed.m_error = m_lastError;
         return failed;
     }
-    return Statement(this, stmt);
+    return Statement(this, stmt, m_statements, sql);
 }
 
 bool Database::exec(const QString &sql, const QVariantList &values)
@@ -575,11 +583,14 @@ Rows Database::select(const QString &sql, const QVariantList &values)
         return rows;
     }
     stmt.bindAll(values);
+    // The columns are read after the first step: a kept statement whose
+    // table another program changed is compiled again by that step.
+    bool more = stmt.next();
     const int n = stmt.columnCount();
     rows.m_columns.reserve(n);
     for (int i = 0; i < n; ++i)
         rows.m_columns << stmt.columnName(i);
-    while (stmt.next()) {
+    for (; more; more = stmt.next()) {
         QVariantList values;
         values.reserve(n);
         for (int i = 0; i < n; ++i)

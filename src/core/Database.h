@@ -18,6 +18,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class Database;
+class StatementCache;
 
 // One row of a materialised result. Fields are found by position or by name
 // (ignoring case; "StockQty" also finds a column named "I.StockQty", as a
@@ -99,8 +100,9 @@ private:
 };
 
 // A prepared statement. Values are bound by position (from 0); rows are read
-// one at a time with next(). Move-only; the statement is finalised when the
-// object goes away.
+// one at a time with next(). Move-only; when the object goes away the
+// statement goes back to its connection's cache (StatementCache), reset and
+// its values unbound, wherever it stopped.
 class Statement
 {
 public:
@@ -142,11 +144,18 @@ public:
 private:
     friend class Database;
     Statement(Database *db, sqlite3_stmt *stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Database *db, sqlite3_stmt *stmt, std::shared_ptr<StatementCache> cache,
+              const QString &sql)
+        : m_db(db), m_stmt(stmt), m_cache(std::move(cache)), m_sql(sql) {}
     bool fail();
+    // Hands the statement back to the cache it came from, or finalizes it.
+    void release();
 
     Database *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
+    std::shared_ptr<StatementCache> m_cache;
+    QString m_sql;
 };
 
 // A connection to one encrypted database file. Its statements may call
@@ -327,6 +336,9 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QByteArray m_password;
+    // The statements prepared before, kept for their text's next use; shared
+    // with the statements callers hold, which come back to it.
+    std::shared_ptr<StatementCache> m_statements;
     QString m_lastError;
     int m_savepointDepth = 0;
     std::shared_ptr<const StatementProgress> m_statementProgress;
@@ -339,6 +351,9 @@ private:
     friend struct DocumentRevisions;
     // Set once damage is known (markDamaged): what the user was told.
     mutable QString m_damage;
+    // The check of the file's pages whose key the connection's first whole
+    // back-up derived, taken by every later one (BackupCopy).
+    std::shared_ptr<PageCheck> m_pageCheck;
 
     friend class Statement;
     friend class Transaction;

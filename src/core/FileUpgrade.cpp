@@ -7,6 +7,7 @@
 #include "core/RenameRecord.h"
 #include "core/Schema.h"
 
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <optional>
@@ -44,11 +45,64 @@ bool names(const QString &sql, const QString &name)
     return word.match(sql).hasMatch();
 }
 
+// Everything the open compares a file with, as this program writes it: a
+// change to any table, trigger, index or fill gives another text, so a file
+// stamped by another version is checked whole.
+QByteArray schemaWritten()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const auto add = [&hash](const QStringList &statements) {
+        for (const QString &statement : statements) {
+            hash.addData(statement.toUtf8());
+            hash.addData(QByteArrayView("\0", 1));
+        }
+    };
+    for (const Schema::Table &table : Schema::tables())
+        add({Schema::createStatement(table)});
+    add(DocumentKinds::identityStatements());
+    add(DocumentKinds::derivedIdentityStatements());
+    add({Schema::documentRevision(), DocumentKinds::olderRevision()});
+    add(RenameRecord::statements());
+    add({FileIdentity::givingStatement()});
+    for (const Schema::Kept &kept : Schema::kept())
+        add(QStringList{kept.table, kept.fill, kept.holdsRowsWhen, kept.marker, kept.markedBy}
+            << kept.statements);
+    add(Schema::indexStatements());
+    add(Schema::retiredIndexes());
+    return hash.result();
+}
+
 } // namespace
 
 FileUpgrade::FileUpgrade(Database &db) : m_db(db)
 {
     plan();
+}
+
+// The stamp of a file whose schema is as this program writes it, for the
+// schema as it stands: SQLite counts every change to a file's schema, by any
+// program (a table or index dropped with another tool among them), and the
+// stamp holds only for the count it was written at.
+qint64 FileUpgrade::stampFor(qint64 schemaChanges)
+{
+    static const QByteArray written = schemaWritten();
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(written);
+    hash.addData(QByteArray::number(schemaChanges));
+    const QByteArray result = hash.result();
+    // A positive 32-bit number: what the header holds.
+    quint32 stamp = 0;
+    for (int i = 0; i < 4; ++i)
+        stamp = stamp << 8 | quint8(result.at(i));
+    stamp &= 0x7fffffffu;
+    // 0 is every file's stamp until one is written.
+    return stamp == 0 ? 1 : qint64(stamp);
+}
+
+qint64 FileUpgrade::stampDue()
+{
+    const Scalar changes = m_db.scalar(QStringLiteral("PRAGMA schema_version"));
+    return changes.ok() && changes.hasRow() ? stampFor(changes.toLongLong()) : 0;
 }
 
 FileUpgrade::~FileUpgrade()
@@ -92,11 +146,11 @@ QStringList FileUpgrade::keptStatements()
     QStringList statements;
     QStringList filled;
     for (const Schema::Kept &kept : Schema::kept()) {
-        bool present = !storedSql(kept.table).isNull();
+        bool present = m_stamped || !storedSql(kept.table).isNull();
         bool refill = !present;
         QStringList own;
         for (const QString &statement : kept.statements) {
-            const std::optional<Made> made = madeBy(statement);
+            const std::optional<Made> made = m_stamped ? std::nullopt : madeBy(statement);
             const QString stored = made ? storedSql(made->name) : QString();
             if (made && !stored.isNull() && stored.simplified() != made->stored.simplified()) {
                 own << QStringLiteral("DROP %1 %2").arg(made->kind, made->name);
@@ -116,7 +170,11 @@ QStringList FileUpgrade::keptStatements()
         if (!refill && !kept.holdsRowsWhen.isEmpty())
             refill = !holds(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(kept.table))
                 && holds(QStringLiteral("SELECT EXISTS (%1)").arg(kept.holdsRowsWhen));
-        statements << own;
+        // A stamped file holds every kept table as this program makes it;
+        // one to fill again is named again all the same, in case its stamp
+        // was written over a table gone since.
+        if (!m_stamped || refill)
+            statements << own;
         if (refill) {
             m_fills.push_back(&kept);
             filled << kept.table;
@@ -127,6 +185,19 @@ QStringList FileUpgrade::keptStatements()
 
 void FileUpgrade::plan()
 {
+    // A file stamped as this program writes it, its schema unchanged since,
+    // has every table, column, trigger and index compared below: only what
+    // its rows say of the kept tables is looked at (a table emptied, a
+    // marker gone), and nothing is begun where that finds nothing to do.
+    const qint64 stamp = stampDue();
+    m_stamped = stamp != 0 && m_db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong()
+            == stamp;
+    if (m_stamped) {
+        m_made << keptStatements();
+        if (m_fills.empty())
+            m_stage = Stage::Finished;
+        return;
+    }
     // A column added to a table (a field of an order line, say) is added to
     // the file's table first, so what follows may name it.
     for (const Schema::Table &table : Schema::tables()) {
@@ -278,7 +349,7 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
             m_stage = Stage::Commit;
         return WorkStep::More;
     case Stage::Commit:
-        if (!m_db.exec(QStringLiteral("COMMIT"))) {
+        if (!stamp() || !m_db.exec(QStringLiteral("COMMIT"))) {
             fail(m_db.lastError());
             break;
         }
@@ -293,6 +364,22 @@ WorkStep FileUpgrade::step(WorkProgress &progress)
         return WorkStep::Done;
     progress.setMessage(m_failure);
     return WorkStep::Failed;
+}
+
+// The file is now as this program writes it: stamped so, for its schema as
+// it stands after every change made here (a kept table made again by its
+// fill included).
+bool FileUpgrade::stamp()
+{
+    const qint64 stamp = stampDue();
+    if (stamp == 0)
+        return fail(m_db.lastError());
+    if (m_db.scalar(QStringLiteral("PRAGMA user_version")).toLongLong() == stamp)
+        return true;
+    // A pragma takes no bound value: the stamp is a number made here.
+    if (!m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(stamp)))
+        return fail(m_db.lastError());
+    return true;
 }
 
 QString FileUpgrade::runToEnd()

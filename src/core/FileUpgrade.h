@@ -64,12 +64,24 @@ public:
     // file was busy.
     QString runToEnd();
 
+    // The stamp (PRAGMA user_version) of a file brought up to date by this
+    // version of the program whose schema SQLite has counted
+    // `schemaChanges` changes to (PRAGMA schema_version); never 0. An open
+    // that finds it checks no table, trigger or index, only the kept tables'
+    // rows.
+    static qint64 stampFor(qint64 schemaChanges);
+
 private:
     enum class Stage { Begin, Made, Fills, Indexes, Commit, Finished, Failed };
     // Taken as a copy: the text is often the database's own last error or
     // the save's, both of which the rollback here rewrites or destroys.
     bool fail(QString text);
     void plan();
+    // The stamp the file should bear as its schema stands; 0 where it could
+    // not be read.
+    qint64 stampDue();
+    // Writes it, inside the upgrade's transaction.
+    bool stamp();
     QStringList keptStatements();
     QString storedSql(const QString &name);
     bool holds(const QString &sql);
@@ -78,6 +90,8 @@ private:
     bool run(const QStringList &statements);
 
     Database &m_db;
+    // The file bore the stamp of its schema as this program writes it.
+    bool m_stamped = false;
     QStringList m_made;
     // The revision every document of a table that gains the column takes.
     QStringList m_olderRevisions;

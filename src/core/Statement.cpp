@@ -4,6 +4,7 @@
 #include "core/Database.h"
 
 #include "core/Dates.h"
+#include "core/StatementCache.h"
 
 #include <sqlite3.h>
 
@@ -51,7 +52,11 @@ QVariant Row::value(const QString &column) const
 // ---------------------------------------------------------------- Statement
 
 Statement::Statement(Statement &&other) noexcept
-    : m_db(other.m_db), m_stmt(other.m_stmt), m_error(std::move(other.m_error))
+    : m_db(other.m_db),
+      m_stmt(other.m_stmt),
+      m_error(std::move(other.m_error)),
+      m_cache(std::move(other.m_cache)),
+      m_sql(std::move(other.m_sql))
 {
     other.m_stmt = nullptr;
 }
@@ -59,10 +64,12 @@ Statement::Statement(Statement &&other) noexcept
 Statement &Statement::operator=(Statement &&other) noexcept
 {
     if (this != &other) {
-        sqlite3_finalize(m_stmt);
+        release();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_error = std::move(other.m_error);
+        m_cache = std::move(other.m_cache);
+        m_sql = std::move(other.m_sql);
         other.m_stmt = nullptr;
     }
     return *this;
@@ -70,7 +77,16 @@ Statement &Statement::operator=(Statement &&other) noexcept
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_stmt);
+    release();
+}
+
+void Statement::release()
+{
+    if (m_cache)
+        m_cache->handBack(m_sql, m_stmt);
+    else
+        sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 void Statement::bind(int index, const QVariant &value)

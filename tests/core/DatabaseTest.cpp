@@ -1,8 +1,10 @@
 #include "core/BackupCopy.h"
 #include "core/Database.h"
+#include "core/FileUpgrade.h"
 #include "core/OpenNotice.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
+#include "core/StatementTrace.h"
 #include "support/DatabaseInternals.h"
 #include "support/ScriptedMessages.h"
 #include "support/KeptTotalsCheck.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -310,6 +313,136 @@ TEST(DatabaseOpen, AnOlderFileGainsTheColumnsAddedAtTheEndOfATable)
     EXPECT_TRUE(kept.at(0).isNull(1) && kept.at(0).isNull(2));
     EXPECT_EQ(columnsOf("PODetails"),
               QStringList({"PONo", "Category", "ItemCode", "Quantity", "Unit"}));
+}
+
+namespace {
+
+// The statements an open's upgrade runs on `db` as it stands.
+QStringList upgradeOf(Database &db)
+{
+    StatementTrace trace(db);
+    FileUpgrade upgrade(db);
+    EXPECT_EQ(upgrade.runToEnd(), QString());
+    EXPECT_TRUE(upgrade.finished());
+    return trace.statements();
+}
+
+// Those that look at or make the schema: none where the stamp is believed.
+QStringList schemaLooks(const QStringList &statements)
+{
+    static const QRegularExpression look(
+        "sqlite_master|table_info|^\\s*(CREATE|DROP|BEGIN)", QRegularExpression::CaseInsensitiveOption);
+    return statements.filter(look);
+}
+
+qint64 stampOf(Database &db)
+{
+    return db.scalar("PRAGMA user_version").toLongLong();
+}
+
+qint64 stampDue(Database &db)
+{
+    return FileUpgrade::stampFor(db.scalar("PRAGMA schema_version").toLongLong());
+}
+
+} // namespace
+
+// A file brought up to date is stamped so, for its schema as it stands, and
+// its next open looks at no table, trigger or index: a fresh file from its
+// first open, an older file from the open that upgrades it.
+TEST(DatabaseOpen, AFileUpToDateIsStampedAndItsNextOpenBelievesTheStamp)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    for (const QString &path : {fixture.path(), older}) {
+        SCOPED_TRACE(path.toStdString());
+        {
+            RawConnection raw(path, path == older ? 1024 : 4096);
+            sqlite3_stmt *read = nullptr;
+            sqlite3_prepare_v2(raw.db, "PRAGMA user_version", -1, &read, nullptr);
+            ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(read, 0), 0) << "written with no stamp";
+            sqlite3_finalize(read);
+        }
+        QString error;
+        auto db = Database::open(path, kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        EXPECT_EQ(stampOf(*db), stampDue(*db));
+        EXPECT_NE(stampOf(*db), 0);
+        const QStringList again = upgradeOf(*db);
+        EXPECT_EQ(schemaLooks(again), QStringList()) << again.join('\n').toStdString();
+        EXPECT_EQ(indexCount(*db), Schema::indexStatements().size());
+        db.reset();
+        const QByteArray stamped = fileBytes(path);
+        db = Database::open(path, kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        db.reset();
+        EXPECT_EQ(fileBytes(path), stamped) << "an open that believes the stamp writes nothing";
+    }
+}
+
+// A stamp that no longer tells the truth: the schema changed behind the
+// program's back (SQLite counts the change, so the stamp no longer holds),
+// a kept table emptied (its rows are looked at whatever the stamp says),
+// another version's stamp, and a stamp written over a dropped kept table.
+// Each open finds it and mends the file as an unstamped one is mended.
+TEST(DatabaseOpen, AFileWhoseStampLiesIsStillFoundAndMended)
+{
+    const auto patientsFollowed = [](Database &db) {
+        return db.scalar("SELECT group_concat(Patient || ':' || Bills, ',') FROM"
+                         " (SELECT Patient, Bills FROM PatientDues ORDER BY Patient)")
+            .toString();
+    };
+    const auto named = [](Database &db, const char *name) {
+        return db.scalar("SELECT count(*) FROM sqlite_master WHERE name = ?", {name}).toInt();
+    };
+    TestDatabase fixture;
+    {
+        auto db = fixture.open();
+        ASSERT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, Patient, PnF) VALUES"
+                             " (1, 'RAM', 5), (2, 'RAM', 0), (3, 'SITA', 1)"));
+        ASSERT_EQ(patientsFollowed(*db), "RAM:2,SITA:1");
+        ASSERT_EQ(stampOf(*db), stampDue(*db));
+    }
+    const struct
+    {
+        const char *what;
+        const char *change;
+        bool forged;
+    } cases[] = {
+        {"an index dropped", "DROP INDEX ixSalesParty", false},
+        {"a kept table dropped", "DROP TABLE PatientDues", false},
+        {"a kept table's trigger dropped", "DROP TRIGGER trPatientDuesInsert", false},
+        {"a kept table emptied", "DELETE FROM PatientDues", false},
+        {"another version's stamp", "PRAGMA user_version = 7", false},
+        {"a stamp forged over a dropped kept table", "DROP TABLE PatientDues", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RawConnection raw(fixture.path(), 4096);
+            raw.run(c.change);
+            if (c.forged) {
+                sqlite3_stmt *read = nullptr;
+                sqlite3_prepare_v2(raw.db, "PRAGMA schema_version", -1, &read, nullptr);
+                ASSERT_EQ(sqlite3_step(read), SQLITE_ROW);
+                const qint64 forged = FileUpgrade::stampFor(sqlite3_column_int64(read, 0));
+                sqlite3_finalize(read);
+                raw.run("PRAGMA user_version = " + QByteArray::number(forged));
+            }
+        }
+        QString error;
+        auto db = Database::open(fixture.path(), kDatabasePassword, &error);
+        ASSERT_NE(db, nullptr) << error.toStdString();
+        EXPECT_EQ(named(*db, "ixSalesParty"), 1);
+        EXPECT_EQ(named(*db, "trPatientDuesInsert"), 1);
+        EXPECT_EQ(patientsFollowed(*db), "RAM:2,SITA:1");
+        ASSERT_TRUE(db->exec("INSERT INTO Sales (IssueSlipNo, Patient, PnF) VALUES (9, 'SITA', 2)"));
+        EXPECT_EQ(patientsFollowed(*db), "RAM:2,SITA:2");
+        ASSERT_TRUE(db->exec("DELETE FROM Sales WHERE IssueSlipNo = 9"));
+        EXPECT_EQ(stampOf(*db), stampDue(*db));
+        EXPECT_EQ(schemaLooks(upgradeOf(*db)), QStringList());
+    }
 }
 
 // The first open of an older file runs its filling of the kept tables and
@@ -1161,6 +1294,9 @@ TEST(DamagedFile, IsNamedAtTheFirstReadThatMeetsItAndNeverBackedUp)
                              " ALL SELECT i + 1 FROM n WHERE i < 3000)"
                              " SELECT printf('row %06d of the filler table', i) FROM n"));
         ASSERT_TRUE(db->exec("CREATE INDEX ixFillerText ON Filler(Body)"));
+        // Stamped again for the schema as it now stands, as an open leaves a
+        // file up to date: the open below has nothing to write.
+        ASSERT_EQ(FileUpgrade(*db).runToEnd(), QString());
         const qint64 page = db->scalar(c.page).toLongLong();
         const int pageSize = db->scalar("PRAGMA page_size").toInt();
         ASSERT_GT(page, 1);
