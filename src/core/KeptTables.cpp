@@ -1044,7 +1044,10 @@ bool withoutIndexes(Save &save, const QString &table, const std::function<bool()
 bool addingMany(Save &save, const QString &table, qint64 adding,
                 const std::function<bool()> &change)
 {
-    if (adding <= 0)
+    // A few rows (a bill's deletion) go into the indexes as they come: the
+    // schema is left alone, and every statement prepared on it stands.
+    constexpr qint64 kMany = 1000;
+    if (adding < kMany)
         return change();
     const Scalar held = save.scalar(QStringLiteral("SELECT count(*) FROM ") + Schema::quoteName(table));
     if (!save.ok())

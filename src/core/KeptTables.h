@@ -153,8 +153,8 @@ bool remake(Save &save, const QStringList &kept);
 bool withoutIndexes(Save &save, const QString &table, const std::function<bool()> &change);
 
 // Runs `change`, which adds about `adding` rows to `table` (a record of what
-// a reset removed and carried): withoutIndexes where those are at least as
-// many as the table holds, else as it stands.
+// a reset removed and carried): withoutIndexes where those are a thousand
+// or more and at least as many as the table holds, else as it stands.
 bool addingMany(Save &save, const QString &table, qint64 adding,
                 const std::function<bool()> &change);
 
