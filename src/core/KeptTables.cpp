@@ -850,8 +850,14 @@ bool recordWholeRemoval(Save &save, const QString &table, bool revisionsAside,
 
 } // namespace
 
-bool emptyTables(Save &save, const QStringList &tables)
+bool emptyTables(Save &save, const QStringList &named)
 {
+    // Each table once: its rows' identities are recorded once, before any goes.
+    QStringList tables;
+    for (const QString &table : named) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            tables << table;
+    }
     // While revisions are set aside (a reset's SteppedChange) the
     // connection's revision triggers do nothing as a row goes.
     const Scalar revising = save.scalar(QStringLiteral("SELECT documentrevision() IS NULL"));

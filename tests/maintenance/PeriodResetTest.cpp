@@ -424,7 +424,8 @@ TEST_F(PeriodResetTest, TablesEmptiedWholeRecordWhatTheirRowsGoingOneByOneWould)
         }
         ASSERT_GE(oneByOne.size(), 8);
         Save save(db(), "The tables could not be emptied.");
-        ASSERT_TRUE(KeptTables::emptyTables(save, tables));
+        // A table named twice, in another case, is emptied and recorded once.
+        ASSERT_TRUE(KeptTables::emptyTables(save, tables + QStringList{"issueslips"}));
         EXPECT_EQ(rows(removed), oneByOne);
         EXPECT_EQ(rows(revisions), revised);
         EXPECT_EQ(rows(triggers), triggersBefore);
