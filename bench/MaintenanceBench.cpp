@@ -1,7 +1,8 @@
 // Data maintenance on a month's and on five years' trade.
 //
 //   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts]
-//   (reset, rebuilds, period and merge when none is named)
+//   (reset, rebuilds, period and merge when none is named; with "month",
+//   on the month's shop alone)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -869,8 +870,11 @@ int main(int argc, char *argv[])
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
     std::vector<Shop> shops;
-    for (const GeneratedShop::Span span :
-         {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears}) {
+    // "month" alone leaves the five years' shop out (and unwritten).
+    std::vector<GeneratedShop::Span> spans{GeneratedShop::Span::Month};
+    if (!wanted.contains(QStringLiteral("month")))
+        spans.push_back(GeneratedShop::Span::FiveYears);
+    for (const GeneratedShop::Span span : spans) {
         QString error;
         const QString kept = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
         if (kept.isEmpty()) {

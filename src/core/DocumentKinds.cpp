@@ -806,6 +806,57 @@ QStringList revisionStatements()
 
 namespace {
 
+// The name a trigger made by `statement` (CREATE [TEMP] TRIGGER IF NOT
+// EXISTS name ...) goes by; empty where it acts on no row of `table` going.
+QString triggerOnRowGoing(const QString &statement, const QString &table)
+{
+    const QString on = QStringLiteral(" AFTER DELETE ON %1 ");
+    const QString quoted = Schema::quoteName(table);
+    if (!statement.contains(on.arg(quoted), Qt::CaseInsensitive)
+        && !statement.contains(on.arg(QStringLiteral("main.") + quoted), Qt::CaseInsensitive))
+        return {};
+    const QString made = QStringLiteral("TRIGGER IF NOT EXISTS ");
+    const qsizetype from = statement.indexOf(made);
+    if (from < 0)
+        return {};
+    const qsizetype start = from + made.size();
+    return statement.mid(start, statement.indexOf(QLatin1Char(' '), start) - start);
+}
+
+} // namespace
+
+WholeRemoval wholeRemoval(const QString &table, bool revisionsAside)
+{
+    WholeRemoval removal;
+    for (const QString &statement : identityStatements()) {
+        if (const QString name = triggerOnRowGoing(statement, table); !name.isEmpty()) {
+            removal.triggers.push_back({name, statement});
+            removal.recordedBy = name;
+        }
+    }
+    if (revisionsAside) {
+        for (const QString &statement : revisionStatements()) {
+            if (const QString name = triggerOnRowGoing(statement, table); !name.isEmpty())
+                removal.triggers.push_back({name, statement});
+        }
+    }
+    for (const QString &name : identityTables() + rowIdentityTables()) {
+        if (name.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        // As the trigger records a row going (identityStatements), every row
+        // at once, in the order the rows stand.
+        const QString identity = Schema::documentIdentity();
+        removal.record = QStringLiteral("INSERT INTO %1 (%2, TableName, Removed) SELECT %2, '%3',"
+                                        " date('now', 'localtime') FROM %4 WHERE %2 IS NOT NULL"
+                                        " ORDER BY rowid")
+                             .arg(removedTable(), identity, name, Schema::quoteName(name));
+        break;
+    }
+    return removal;
+}
+
+namespace {
+
 // The columns a row of a rowIdentityTables() table is found among its
 // like by: what a carry or a rename may rewrite in place (a quantity, a
 // rate) is not among them.

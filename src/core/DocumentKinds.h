@@ -294,6 +294,29 @@ QString revisionsTable();
 // documents ("older"): alike in every copy of that file, so the first change
 // a copy makes is told from its documents as they stood.
 QString olderRevision();
+// What the register's own triggers do as each row of `table` goes, for a
+// change that takes every row at once: `record` (empty for a table whose
+// rows are known by no identity) records every row's identity as removed,
+// as the trigger `recordedBy` would one at a time, and is run before the
+// rows go where the file holds that trigger; `triggers` names, each with
+// the statement making it again, the register's triggers on a row going that may then
+// stand aside while the rows go: the identity's record and, while
+// revisions are set aside (`revisionsAside`: Database::RevisionsAside),
+// the connection's revision triggers, which then do nothing. With none on
+// the table, SQLite empties it whole, its indexes with it, rather than
+// row by row.
+struct WholeRemoval
+{
+    struct Trigger
+    {
+        QString name;
+        QString made;
+    };
+    QString record;
+    QString recordedBy;
+    std::vector<Trigger> triggers;
+};
+WholeRemoval wholeRemoval(const QString &table, bool revisionsAside);
 // What gives each document (and each row of rowIdentityTables()) a file of
 // an older program stored without an identity one, at the open that brings
 // the file up to date: derived from what is stable in it within that file,

@@ -1,6 +1,7 @@
 #include "core/KeptTables.h"
 
 #include "core/Database.h"
+#include "core/DocumentKinds.h"
 #include "core/Postings.h"
 #include "core/Schema.h"
 
@@ -810,11 +811,63 @@ bool refill(Save &save, const Schema::Kept &kept, const QStringList &fresh)
     return true;
 }
 
-bool emptyTables(Save &save, const QStringList &tables)
+namespace {
+
+using AsideTrigger = DocumentKinds::WholeRemoval::Trigger;
+
+// The register's triggers on a row of `table` going that stand aside while
+// it empties whole (DocumentKinds::wholeRemoval), added to `aside`, and its
+// rows' identities recorded as removed at once; false on a failure.
+bool recordWholeRemoval(Save &save, const QString &table, bool revisionsAside,
+                        std::vector<AsideTrigger> &aside)
 {
+    const DocumentKinds::WholeRemoval removal =
+        DocumentKinds::wholeRemoval(table, revisionsAside);
+    // Made again by the register's own statements: those of the connection
+    // are TEMP triggers, which the text the schema keeps would not make again.
+    const QString held = QStringLiteral(
+        "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1 COLLATE NOCASE"
+        " UNION ALL SELECT 1 FROM sqlite_temp_master WHERE type = 'trigger'"
+        " AND name = ?1 COLLATE NOCASE");
+    for (const AsideTrigger &trigger : removal.triggers) {
+        const Scalar found = save.scalar(held, {trigger.name});
+        if (!save.ok())
+            return false;
+        if (found.hasRow())
+            aside.push_back(trigger);
+    }
+    // Where the file has no such trigger, a row going records nothing.
+    const bool recorded = std::any_of(aside.begin(), aside.end(), [&](const AsideTrigger &t) {
+        return t.name.compare(removal.recordedBy, Qt::CaseInsensitive) == 0;
+    });
+    if (!recorded)
+        return true;
+    const Scalar going = save.scalar(QStringLiteral("SELECT count(*) FROM ") + Schema::quoteName(table));
+    return save.ok()
+        && addingMany(save, DocumentKinds::removedTable(), going.toLongLong(),
+                      [&] { return save.exec(removal.record); });
+}
+
+} // namespace
+
+bool emptyTables(Save &save, const QStringList &named)
+{
+    // Each table once: its rows' identities are recorded once, before any goes.
+    QStringList tables;
+    for (const QString &table : named) {
+        if (!tables.contains(table, Qt::CaseInsensitive))
+            tables << table;
+    }
+    // While revisions are set aside (a reset's SteppedChange) the
+    // connection's revision triggers do nothing as a row goes.
+    const Scalar revising = save.scalar(QStringLiteral("SELECT documentrevision() IS NULL"));
+    if (!save.ok())
+        return false;
+    const bool revisionsAside = revising.toLongLong() != 0;
     // The triggers on the tables to be emptied, by the kept table they feed.
     std::vector<const Schema::Kept *> followers;
     QStringList setAside;
+    std::vector<AsideTrigger> aside;
     for (const QString &table : tables) {
         const Rows triggers =
             save.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"
@@ -836,14 +889,24 @@ bool emptyTables(Save &save, const QStringList &tables)
                     followers.push_back(&kept);
             }
         }
+        if (!recordWholeRemoval(save, table, revisionsAside, aside))
+            return false;
     }
     setAside.removeDuplicates();
     for (const QString &name : setAside) {
         if (!save.exec(QStringLiteral("DROP TRIGGER ") + Schema::quoteName(name)))
             return false;
     }
+    for (const AsideTrigger &trigger : aside) {
+        if (!save.exec(QStringLiteral("DROP TRIGGER ") + Schema::quoteName(trigger.name)))
+            return false;
+    }
     for (const QString &table : tables) {
         if (!save.exec(QStringLiteral("DELETE FROM ") + Schema::quoteName(table)))
+            return false;
+    }
+    for (const AsideTrigger &trigger : aside) {
+        if (!save.exec(trigger.made))
             return false;
     }
     // In the order the file keeps them, so that a table read from another
@@ -961,6 +1024,41 @@ bool remake(Save &save, const QStringList &tables)
         }
     }
     return true;
+}
+
+bool withoutIndexes(Save &save, const QString &table, const std::function<bool()> &change)
+{
+    const Rows indexes = save.select(QStringLiteral("SELECT name, sql FROM sqlite_master"
+                                                    " WHERE type = 'index' AND tbl_name = ?"
+                                                    " COLLATE NOCASE AND sql IS NOT NULL"),
+                                     {table});
+    if (!indexes.ok())
+        return false;
+    for (int i = 0; i < indexes.size(); ++i) {
+        if (!save.exec(QStringLiteral("DROP INDEX ") + Schema::quoteName(indexes.at(i).text(0))))
+            return false;
+    }
+    if (!change() || !save.ok())
+        return false;
+    for (int i = 0; i < indexes.size(); ++i) {
+        if (!save.exec(indexes.at(i).text(1)))
+            return false;
+    }
+    return true;
+}
+
+bool addingMany(Save &save, const QString &table, qint64 adding,
+                const std::function<bool()> &change)
+{
+    // A few rows (a bill's deletion) go into the indexes as they come: the
+    // schema is left alone, and every statement prepared on it stands.
+    constexpr qint64 kMany = 1000;
+    if (adding < kMany)
+        return change();
+    const Scalar held = save.scalar(QStringLiteral("SELECT count(*) FROM ") + Schema::quoteName(table));
+    if (!save.ok())
+        return false;
+    return adding < held.toLongLong() ? change() : withoutIndexes(save, table, change);
 }
 
 } // namespace KeptTables

@@ -146,4 +146,16 @@ bool setAside(Save &save, const QStringList &kept);
 // Makes the triggers of the kept tables named again, inside `save`.
 bool remake(Save &save, const QStringList &kept);
 
+// Runs `change`, which takes most of `table`'s rows, with the table's
+// indexes dropped, and makes them again from the rows left: a sort of what
+// stays rather than every row going taken out of each index in turn. Inside
+// `save`; a rollback brings the indexes back as they were.
+bool withoutIndexes(Save &save, const QString &table, const std::function<bool()> &change);
+
+// Runs `change`, which adds about `adding` rows to `table` (a record of what
+// a reset removed and carried): withoutIndexes where those are a thousand
+// or more and at least as many as the table holds, else as it stands.
+bool addingMany(Save &save, const QString &table, qint64 adding,
+                const std::function<bool()> &change);
+
 } // namespace KeptTables

@@ -7,6 +7,7 @@
 #include "core/Schema.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Postings {
 
@@ -58,11 +59,12 @@ bool shareOf(Save &save, const QString &condition, const QVariantList &values)
     const QString create = QStringLiteral(
         "CREATE TEMP TABLE PostingShare (AccName TEXT COLLATE NOCASE, AccType TEXT COLLATE"
         " NOCASE, BillType TEXT COLLATE NOCASE, Month TEXT, Debit REAL, Credit REAL,"
-        " PRIMARY KEY (AccName, Month, AccType, BillType))");
+        " Postings INTEGER, PRIMARY KEY (AccName, Month, AccType, BillType))");
     // Grouped as the triggers find their rows: without regard to case.
     const QString share = QStringLiteral(
         "INSERT INTO temp.PostingShare SELECT ifnull(AccName, ''), ifnull(AccType, ''),"
-        " ifnull(BillType, ''), substr(ifnull(BillDate, ''), 1, 7), total(Debit), total(Credit)"
+        " ifnull(BillType, ''), substr(ifnull(BillDate, ''), 1, 7), total(Debit), total(Credit),"
+        " count(*)"
         " FROM AccountLedger WHERE %1 GROUP BY ifnull(AccName, '') COLLATE NOCASE,"
         " ifnull(AccType, '') COLLATE NOCASE, ifnull(BillType, '') COLLATE NOCASE,"
         " substr(ifnull(BillDate, ''), 1, 7)")
@@ -118,16 +120,38 @@ bool applyShare(Save &save, const QString &sign)
     return save.exec(QStringLiteral("DROP TABLE temp.PostingShare"));
 }
 
+// Whether the postings temp.PostingShare sums are most of the file's: the
+// file then makes the postings' indexes again from the rows left sooner
+// than it takes each one going out of every index.
+std::optional<bool> mostPostings(Save &save)
+{
+    const Scalar going = save.scalar(QStringLiteral("SELECT total(Postings) FROM temp.PostingShare"));
+    const Scalar all = save.scalar(QStringLiteral("SELECT count(*) FROM AccountLedger"));
+    if (!save.ok())
+        return std::nullopt;
+    return going.toDouble() * 2 >= all.toDouble() && going.toDouble() > 0;
+}
+
 // Removes the postings `condition` (on AccountLedger's own columns, with
 // `values`) selects, many at once. The kept totals' triggers would take each
 // posting out of its totals row one at a time; instead the postings' sums by
 // the totals' key are taken out of the totals in one statement and the
-// triggers are set aside while the postings go.
-bool removeWhere(Save &save, const QString &condition, const QVariantList &values)
+// triggers are set aside while the postings go. `inBulk`: where most of
+// the postings go, their indexes are made again around the deletion.
+bool removeWhere(Save &save, const QString &condition, const QVariantList &values,
+                 bool inBulk = false)
 {
-    return shareOf(save, condition, values) && applyShare(save, QStringLiteral("-"))
-        && KeptTables::setAside(save, kKept)
-        && save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE ") + condition, values)
+    if (!shareOf(save, condition, values))
+        return false;
+    const std::optional<bool> most = inBulk ? mostPostings(save) : std::optional<bool>(false);
+    if (!most)
+        return false;
+    const auto remove = [&] {
+        return save.exec(QStringLiteral("DELETE FROM AccountLedger WHERE ") + condition, values);
+    };
+    return applyShare(save, QStringLiteral("-")) && KeptTables::setAside(save, kKept)
+        && (*most ? KeptTables::withoutIndexes(save, QStringLiteral("AccountLedger"), remove)
+                  : remove())
         && KeptTables::remake(save, kKept);
 }
 
@@ -219,9 +243,9 @@ bool removeType(Save &save, const DocumentType &documents)
     if (documents.type.trimmed().isEmpty())
         return save.fail(QStringLiteral("Postings are removed by their document's type."));
     if (documents.billType.isEmpty())
-        return removeWhere(save, QStringLiteral("Type = ?"), {documents.type});
+        return removeWhere(save, QStringLiteral("Type = ?"), {documents.type}, true);
     return removeWhere(save, QStringLiteral("Type = ? AND BillType = ?"),
-                       {documents.type, documents.billType});
+                       {documents.type, documents.billType}, true);
 }
 
 bool removeAll(Save &save)

@@ -92,7 +92,9 @@ struct DocumentType
 };
 
 // Removes the postings of every document of the type. Refuses a type without
-// a name. False when refused or failed.
+// a name. False when refused or failed. Where they are most of the file's
+// postings (a reset's sales), the postings' indexes are made again from the
+// rows left (KeptTables::withoutIndexes).
 bool removeType(Save &save, const DocumentType &documents);
 // Removes every posting of every document.
 bool removeAll(Save &save);

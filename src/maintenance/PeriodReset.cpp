@@ -72,6 +72,18 @@ SaleDocuments saleDocuments(const PeriodResetOptions &options)
     return gone;
 }
 
+// A carry of every document of `id` into the opening balances, its records
+// written with the carries' indexes made again after them where they are
+// most of the table's (a record a document and account at the least).
+bool carryingEvery(Save &save, Id id, const std::function<bool()> &carry)
+{
+    const Scalar documents = save.scalar(QStringLiteral("SELECT count(*) FROM ")
+                                         + Schema::quoteName(DocumentKinds::of(id).identityTable()));
+    return save.ok()
+        && KeptTables::addingMany(save, DocumentKinds::carriesTable(), documents.toLongLong(),
+                                  carry);
+}
+
 Step step(const char *name, std::function<bool(Save &)> run)
 {
     Step made;
@@ -194,7 +206,10 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
     std::vector<Step> steps;
     if (options.partyOpeningBalance) {
         Step carry = step("Update Party Opening Balance", [options](Save &save) {
-            return carryPartiesForward(save, options);
+            if (!options.allBills)
+                return carryPartiesForward(save, options);
+            return carryingEvery(save, Id::RetailBill,
+                                 [&] { return carryPartiesForward(save, options); });
         });
         carry.before = updatingBalances();
         carry.after = balancesUpdated();
@@ -264,8 +279,9 @@ std::vector<SteppedChange::Step> PeriodReset::stepsFor(const PeriodResetOptions 
                                            DocumentKinds::tablesOf(DocumentKinds::Parties::Customers));
         }));
     if (options.supplierOpeningBalance)
-        steps.push_back(
-            step("Update Supplier Opening Balance", &PeriodReset::carrySuppliersForward));
+        steps.push_back(step("Update Supplier Opening Balance", [](Save &save) {
+            return carryingEvery(save, Id::Purchase, [&] { return carrySuppliersForward(save); });
+        }));
     // A purchase goes whole: its totals, lines, header and pair, and the
     // returns of it; what they moved each batch by stays in its opening
     // stock, which keeps the batch in its category too.

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
 #include "core/Schema.h"
 #include "maintenance/SaveRows.h"
 #include "masters/BatchCategory.h"
@@ -222,12 +223,15 @@ public:
             return true;
         m_record.bindAll({m_identity, m_table, m_moves.bytes()});
         const bool written = m_record.exec();
+        ++m_runs;
         m_error = m_record.error();
         m_record.reset();
         m_moves.clear();
         return written;
     }
     bool valid() const { return m_record.isValid(); }
+    // The runs of lines written, a record of carries each at most.
+    qint64 runs() const { return m_runs; }
     // Fails the save with the text of the step that failed.
     bool failed(Save &save) const
     {
@@ -241,6 +245,7 @@ private:
     QString m_identity;
     QString m_table;
     Moves m_moves;
+    qint64 m_runs = 0;
 };
 
 // A sale's line or return: the item, category, batch, quantity and unit, and
@@ -383,6 +388,7 @@ bool intoOpenings(Save &save, const Gone &gone)
         || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT,"
                                      " TableName TEXT, Moves BLOB)")))
         return false;
+    qint64 runs = 0;
     {
         Reading reading(save, batches);
         if (!reading.valid())
@@ -391,6 +397,7 @@ bool intoOpenings(Save &save, const Gone &gone)
             return false;
         if (!reading.flush())
             return reading.failed(save);
+        runs = reading.runs();
     }
     const QString add = QStringLiteral(
         "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
@@ -439,7 +446,11 @@ bool intoOpenings(Save &save, const Gone &gone)
         if (!error.isEmpty())
             return save.fail(error);
     }
-    return recordCarries(save, openings) && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
+    // A reset's records are most of the table's: its indexes are made again
+    // after them rather than kept up record by record.
+    return KeptTables::addingMany(save, DocumentKinds::carriesTable(), runs,
+                                  [&] { return recordCarries(save, openings); })
+        && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
 }
 
 Chosen purchaseReturnsOf(const Chosen &purchases)

@@ -227,11 +227,20 @@ TEST_F(PostingsTest, RemovingATypeTakesEveryDocumentOfItAndNoOther)
     const QString debits = "SELECT Type || '/' || BillType || '/' || BillNo FROM AccountLedger"
                            " WHERE Debit > 0 ORDER BY 1";
     const QStringList before = rows(debits);
+    // Where most postings go (every sale), the indexes are made again
+    // around the deletion: they stand as they stood, over the rows left.
+    const QString indexes = "SELECT name, sql FROM sqlite_master WHERE type = 'index'"
+                            " AND tbl_name = 'AccountLedger' ORDER BY name";
+    const QStringList indexed = rows(indexes);
+    ASSERT_FALSE(indexed.isEmpty());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.documents.type.toStdString() + "/" + c.documents.billType.toStdString());
         Save save(db(), "The reset failed.");
         EXPECT_EQ(Postings::removeType(save, c.documents), !c.refused);
         EXPECT_EQ(rows(debits), c.refused ? before : c.left);
+        EXPECT_EQ(rows(indexes), indexed);
+        EXPECT_EQ(rows("PRAGMA integrity_check"), QStringList{"ok"});
+        EXPECT_EQ(keptFaults(), QStringList());
         // Each case is rolled back as its save goes.
     }
     Save save(db(), "The reset failed.");

@@ -1,5 +1,8 @@
 #include "MaintenanceFixture.h"
 
+#include "core/DocumentKinds.h"
+#include "core/KeptTables.h"
+#include "core/Schema.h"
 #include "core/Startup.h"
 #include "maintenance/PeriodReset.h"
 #include "maintenance/SelectiveReset.h"
@@ -11,6 +14,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -385,6 +389,49 @@ TEST_F(PeriodResetTest, ABatchThePurchasesAlonePlacedStaysInItsCategoryWhenTheyG
                   (QStringList{"C1|CAP|X1|4|5|2027-02-01", "T1|TAB|X1|7|3|2027-01-01"}));
         expectBooksBalance(db());
         ASSERT_TRUE(db().exec("ROLLBACK"));
+    }
+}
+
+// Tables emptied whole keep the records their rows going one by one would
+// write: each identity removed, with its table and day, and each last
+// revision where revisions are not set aside. The triggers stand again
+// after, so a row taken off later is still recorded.
+TEST_F(PeriodResetTest, TablesEmptiedWholeRecordWhatTheirRowsGoingOneByOneWould)
+{
+    fillShop();
+    const QStringList tables = QStringList{"SaleItems", "Sales", "PurchaseItems"}
+        + DocumentKinds::identityTables() + DocumentKinds::rowIdentityTables();
+    const char *removed =
+        "SELECT DocumentIdentity, TableName, Removed FROM RemovedDocuments ORDER BY rowid";
+    const char *revisions =
+        "SELECT DocumentIdentity, DocumentRevision FROM DocumentRevisions ORDER BY rowid";
+    const char *triggers =
+        "SELECT name, tbl_name, sql FROM sqlite_master WHERE type = 'trigger' UNION ALL"
+        " SELECT name, tbl_name, sql FROM sqlite_temp_master WHERE type = 'trigger' ORDER BY 1";
+    const QStringList triggersBefore = rows(triggers);
+    for (const bool aside : {true, false}) {
+        SCOPED_TRACE(aside ? "revisions set aside" : "revisions given");
+        std::optional<Database::RevisionsAside> revisionsAside;
+        if (aside)
+            revisionsAside.emplace(db());
+        QStringList oneByOne, revised;
+        {
+            Save save(db(), "The tables could not be emptied.");
+            for (const QString &table : tables)
+                ASSERT_TRUE(save.exec("DELETE FROM " + Schema::quoteName(table)));
+            oneByOne = rows(removed);
+            revised = rows(revisions);
+        }
+        ASSERT_GE(oneByOne.size(), 8);
+        Save save(db(), "The tables could not be emptied.");
+        // A table named twice, in another case, is emptied and recorded once.
+        ASSERT_TRUE(KeptTables::emptyTables(save, tables + QStringList{"issueslips"}));
+        EXPECT_EQ(rows(removed), oneByOne);
+        EXPECT_EQ(rows(revisions), revised);
+        EXPECT_EQ(rows(triggers), triggersBefore);
+        ASSERT_TRUE(save.exec("INSERT INTO IssueSlips (IssueSlipNo) VALUES (77)"));
+        ASSERT_TRUE(save.exec("DELETE FROM IssueSlips"));
+        EXPECT_EQ(rows(removed).size(), oneByOne.size() + 1);
     }
 }
 
