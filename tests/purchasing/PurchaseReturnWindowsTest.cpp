@@ -145,6 +145,39 @@ TEST_F(PurchaseReturnWindowTest, SearchesPicksAndReturnsALine)
     expectBooksBalance(db());
 }
 
+// A return made by the keyboard alone, Enter from the quantity to the
+// Return button, then one Esc: the window closes.
+TEST_F(PurchaseReturnWindowTest, TheFirstEscAfterAReturnCloses)
+{
+    InputFilter::install();
+    frmCompReplacement &window = open();
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    search(window, "PARA");
+    auto *batches = child<TypeAheadList>(&window, "ItemListView");
+    QTest::keyClick(child<QLineEdit>(&window, "TxtDescription"), Qt::Key_Down);
+    settle();
+    QTest::keyClick(batches, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    m_messages.answer(Answer::Yes);
+    for (int enter = 0; enter < 12 && m_messages.asked().isEmpty(); ++enter) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+    }
+    ASSERT_EQ(m_messages.asked(), QStringList{"Want to Return this Item?"});
+    EXPECT_EQ(m_messages.lastShown(), "PARACIP 500 with Issue Slip No.: INV7 Return!");
+    EXPECT_DOUBLE_EQ(batchStock("B9"), 8);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    SCOPED_TRACE(focus->objectName().toStdString());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(m_window.isNull() || !m_window->isVisible());
+}
+
 // The worked-out boxes show their figures as the line was reckoned: the
 // discount with two places, the tax and the total with two where a Tax row
 // taxed the line. A worked-out box typed over with letters is refused.

@@ -273,4 +273,37 @@ TEST_F(frmCustReplacementTest, EscapeClosesWithoutAsking)
     delete window.data();
 }
 
+// A return made by the keyboard alone: the bill's line picked by Enter in
+// its grid, the quantity typed, Enter on to the Return button; then one Esc
+// closes the window.
+TEST_F(frmCustReplacementTest, TheFirstEscAfterAReturnCloses)
+{
+    open();
+    QPointer<frmCustReplacement> window = m_window.release();
+    InputFilter::install();
+    EXPECT_TRUE(activate(window));
+    window->loadBill(42);
+    settle();
+    QWidget *grid = QApplication::focusWidget();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    m_messages.answer(Answer::Yes);
+    for (int enter = 0; enter < 12 && m_messages.shown().isEmpty(); ++enter) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+    }
+    EXPECT_EQ(m_messages.lastShown(), "PARACETAMOL 500 Return Successfully !");
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    SCOPED_TRACE(focus->objectName().toStdString());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+    delete window.data();
+}
+
 } // namespace
