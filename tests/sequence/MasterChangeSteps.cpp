@@ -7,6 +7,8 @@
 #include "masters/TaxStore.h"
 #include "vouchers/VoucherPolicy.h"
 
+#include <QHash>
+
 namespace {
 
 // The expense account the shop refiles now and then.

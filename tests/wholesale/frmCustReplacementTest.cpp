@@ -4,6 +4,7 @@
 #include "widgets/ReportPreview.h"
 #include "widgets/TypeAheadList.h"
 #include "support/PrintedReports.h"
+#include "support/KeyedBoxes.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "wholesale/frmCustReplacement.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -274,14 +277,15 @@ TEST_F(frmCustReplacementTest, EscapeClosesWithoutAsking)
 }
 
 // A return made by the keyboard alone: the bill's line picked by Enter in
-// its grid, the quantity typed, Enter on to the Return button; then one Esc
-// closes the window.
+// its grid, the quantity typed, Enter on to the Return button, its question
+// and message answered by keys in real boxes; then one Esc closes the window.
 TEST_F(frmCustReplacementTest, TheFirstEscAfterAReturnCloses)
 {
-    open();
-    QPointer<frmCustReplacement> window = m_window.release();
     InputFilter::install();
-    EXPECT_TRUE(activate(window));
+    QMdiArea area;
+    QPointer<frmCustReplacement> window =
+        new frmCustReplacement(m_state, nullptr, ReturnPolicy::sale());
+    QPointer<QMdiSubWindow> sub = hostInArea(area, window);
     window->loadBill(42);
     settle();
     QWidget *grid = QApplication::focusWidget();
@@ -290,20 +294,23 @@ TEST_F(frmCustReplacementTest, TheFirstEscAfterAReturnCloses)
     settle();
     ASSERT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
     QTest::keyClicks(QApplication::focusWidget(), "4");
-    m_messages.answer(Answer::Yes);
-    for (int enter = 0; enter < 12 && m_messages.shown().isEmpty(); ++enter) {
-        ASSERT_NE(QApplication::focusWidget(), nullptr);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        settle();
+    {
+        KeyedBoxes boxes;
+        for (int enter = 0; enter < 12 && boxes.said.size() < 2; ++enter) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settleUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+        }
+        ASSERT_EQ(boxes.said.size(), 2) << boxes.said.join(" | ").toStdString();
+        EXPECT_EQ(boxes.said.last(), "PARACETAMOL 500 Return Successfully !");
     }
-    EXPECT_EQ(m_messages.lastShown(), "PARACETAMOL 500 Return Successfully !");
+    ASSERT_TRUE(settleUntil([&] { return QApplication::activeWindow() == &area; }));
     QWidget *focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
     SCOPED_TRACE(focus->objectName().toStdString());
     QTest::keyClick(focus, Qt::Key_Escape);
     settle();
-    EXPECT_TRUE(window.isNull() || !window->isVisible());
-    delete window.data();
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
 }
 
 } // namespace
