@@ -613,7 +613,33 @@ TEST(DatabaseOpen, AFullDiskAtTheCommitOfAnOlderFilesFirstOpenSaysSoAndChangesNo
     TestDatabase fixture;
     const QString older = writeOlderFile(fixture);
     RawConnection(older, 1024).run("VACUUM");
-    const QByteArray before = fileBytes(older);
+    // The rollback writes each page back as it was, under a new IV of the
+    // cipher: the file is compared by what it holds, page count and all.
+    const auto contents = [&older] {
+        RawConnection raw(older, 1024);
+        QStringList rows;
+        const auto each = [](void *into, int columns, char **values, char **) {
+            QString row;
+            for (int c = 0; c < columns; ++c)
+                row += QString::fromUtf8(values[c] ? values[c] : "NULL") + QLatin1Char('|');
+            static_cast<QStringList *>(into)->append(row);
+            return 0;
+        };
+        QStringList tables;
+        sqlite3_exec(raw.db, "PRAGMA page_count; SELECT type, name, sql FROM sqlite_master"
+                             " ORDER BY name", each, &rows, nullptr);
+        sqlite3_exec(raw.db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                     each, &tables, nullptr);
+        for (QString table : tables) {
+            table.chop(1);
+            const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+            rows << table;
+            sqlite3_exec(raw.db, sql.constData(), each, &rows, nullptr);
+        }
+        return rows;
+    };
+    const QStringList before = contents();
+    const qint64 size = QFileInfo(older).size();
     FillingDisk disk;
     bool armedAtCommit = false;
     OpenNotice::set([&](Database &, const OpenNotice::Step &step) {
@@ -637,7 +663,8 @@ TEST(DatabaseOpen, AFullDiskAtTheCommitOfAnOlderFilesFirstOpenSaysSoAndChangesNo
     EXPECT_TRUE(error.contains("The disk is full")) << error.toStdString();
     EXPECT_TRUE(error.contains("Free some space on the disk")) << error.toStdString();
     EXPECT_FALSE(error.contains("no transaction is active")) << error.toStdString();
-    EXPECT_EQ(fileBytes(older), before);
+    EXPECT_EQ(QFileInfo(older).size(), size);
+    EXPECT_EQ(contents(), before);
     EXPECT_FALSE(QFile::exists(older + "-journal"));
 }
 

@@ -5,6 +5,7 @@
 #include "core/AccountGroups.h"
 #include "core/AmountRules.h"
 #include "core/Dates.h"
+#include "core/FileIdentity.h"
 #include "core/Numbers.h"
 #include "statements/SupplierBalances.h"
 #include "statements/GstReport.h"
@@ -279,6 +280,8 @@ TEST_P(MergedGroupMoves, EveryPostingOfTheAccountFollowsItsGroupHere)
     rent.address = QStringLiteral("Main Road");
     ASSERT_TRUE(LedgerAccounts(open.db()).add(rent).done);
     ASSERT_TRUE(voucher(open, day, VoucherPolicy::journal(), "Rent", Sequence::kCash, 500));
+    // The identity the program's first open gives: the copy carries it.
+    open.exec(FileIdentity::givingStatement());
     copy.copyOf(open);
     if (!c.movedHere.isEmpty()) {
         LedgerAccount moved = rent;
@@ -304,7 +307,7 @@ TEST_P(MergedGroupMoves, EveryPostingOfTheAccountFollowsItsGroupHere)
                           " UNION SELECT DISTINCT AccType FROM AccountLedger WHERE AccName = 'Rent'";
     EXPECT_EQ(open.column(moves), QStringList{c.group});
     EXPECT_EQ(open.column("SELECT total(Debit) FROM AccountLedger WHERE AccName = 'Rent'"),
-              QStringList{"1000.0"});
+              QStringList{"1000"});
     const std::pair<double, double> heads = expenseHeads(open);
     EXPECT_EQ(heads.first, c.group == AccountGroups::DirectExpenses ? 1000.0 : 0.0);
     EXPECT_EQ(heads.second, c.group == AccountGroups::IndirectExpenses ? 1000.0 : 0.0);
