@@ -217,12 +217,9 @@ ActionResult LedgerAccounts::change(const QString &oldNameText, const LedgerAcco
     if (!References().rename(save, Schema::Ref::Account, oldName, a.name))
         return save.failed();
     // The account's group is said once, by its own row: every posting of it
-    // moves to the new group with it (the kept totals follow each posting),
-    // so no statement splits an account between the group it was filed
-    // under and the one it is under now.
-    if (a.group != oldGroup
-        && !save.exec(QStringLiteral("UPDATE AccountLedger SET AccType = ? WHERE AccName = ?"),
-                      {a.group, a.name}))
+    // moves to the new group with it, so no statement splits an account
+    // between the group it was filed under and the one it is under now.
+    if (!References::moveAccount(save, a.name, oldGroup, a.group))
         return save.failed();
     return save.commit(QStringLiteral("Updated"));
 }

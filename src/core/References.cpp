@@ -90,6 +90,21 @@ bool References::rename(Save &save, Schema::Ref kind, const QString &from,
     return save.ok();
 }
 
+bool References::moveAccount(Save &save, const QString &account, const QString &from,
+                             const QString &to, const QString &recordedAs)
+{
+    if (from == to)
+        return save.ok();
+    const Database::RevisionsAside aside(save.db());
+    // A copy taken before the move still files the account's postings under
+    // the old group: the record lets a merge of it move them here too.
+    return RenameRecord::addGroupMove(save, account, from, to, recordedAs)
+        && save.exec(QStringLiteral("UPDATE LedgerGroup SET GroupName = ? WHERE Name = ?"),
+                     {to, account})
+        && save.exec(QStringLiteral("UPDATE AccountLedger SET AccType = ? WHERE AccName = ?"),
+                     {to, account});
+}
+
 bool References::renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo,
                             const QString &recordedAs) const
 {

@@ -56,6 +56,12 @@ public:
     // caller allows only when no other category uses the old code.
     bool renameItem(Save &save, const Item &from, const Item &to, bool codeOnlyToo,
                     const QString &recordedAs = QString()) const;
+    // Moves the account `account` from the account group `from` to `to`: its
+    // ledger row and every posting of it (AccountLedger.AccType; the kept
+    // totals follow each posting), recorded as renames are, under
+    // `recordedAs` where given.
+    static bool moveAccount(Save &save, const QString &account, const QString &from,
+                            const QString &to, const QString &recordedAs = QString());
 
     // How many rows name `value` in the columns marked `kind`, in one query.
     // `leaving` names tables whose rows do not count (rows that go with the

@@ -9,6 +9,9 @@ QString folded(const QString &name)
     return name.trimmed().toCaseFolded();
 }
 
+// The kind a move of an account to another group is recorded under.
+const QString kGroupMove = QStringLiteral("AccountGroup");
+
 QString itemKey(const QString &category, const QString &code)
 {
     return folded(category) + QLatin1Char('\x1f') + folded(code);
@@ -122,6 +125,12 @@ bool addItem(Save &save, const References::Item &from, const References::Item &t
     return write(save, kindName(Schema::Ref::ItemCode), from, to, codesToo, identity);
 }
 
+bool addGroupMove(Save &save, const QString &account, const QString &from, const QString &to,
+                  const QString &identity)
+{
+    return write(save, kGroupMove, {from, account}, {to, account}, false, identity);
+}
+
 Schema::Ref kindOf(const QString &kindName)
 {
     using Schema::Ref;
@@ -154,7 +163,8 @@ Loaded<std::vector<Made>> recorded(Database &db, const QSet<QString> &known)
                           kindOf(row.text(1)),
                           {row.text(2), row.text(3)},
                           {row.text(4), row.text(5)},
-                          row.number(6) != 0});
+                          row.number(6) != 0,
+                          row.text(1) == kGroupMove});
     }
     return record;
 }

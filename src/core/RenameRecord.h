@@ -15,9 +15,10 @@ class Database;
 class Save;
 
 // The file's record of its renames (the table Renames): each rename of an
-// account or party, a supplier, a godown, a group, a unit or a tax, and
-// each change of an item's code or category, written by References in the
-// save that makes it, in the order made, each with an identity of its own.
+// account or party, a supplier, a godown, a group, a unit or a tax, each
+// change of an item's code or category and each move of an account to
+// another group, written by References in the save that makes it, in the
+// order made, each with an identity of its own.
 // A copy of the file taken before a rename still names the old; a merge of
 // that copy reads its names as this file calls them now (Names).
 namespace RenameRecord {
@@ -43,8 +44,15 @@ bool add(Save &save, Schema::Ref kind, const QString &from, const QString &to,
 bool addItem(Save &save, const References::Item &from, const References::Item &to,
              bool codesToo, const QString &identity = QString());
 
+// Records a move of `account` from the account group `from` to `to`; the
+// record holds it as an item's move of category: the group as the
+// category, the account's name as the code. No rename reads it.
+bool addGroupMove(Save &save, const QString &account, const QString &from, const QString &to,
+                  const QString &identity = QString());
+
 // One rename as the record holds it, its names as stored (an item's
-// category in `category`; empty for other kinds).
+// category in `category`, an account's group where `groupMove`; empty for
+// other kinds). A group move's kind is None: it renames nothing.
 struct Made
 {
     QString identity;
@@ -52,6 +60,7 @@ struct Made
     References::Item from;
     References::Item to;
     bool codesToo = false;
+    bool groupMove = false;
 };
 // The renames `db` records, in the order made, less those whose identity
 // `known` holds; none where it keeps no record (a file of an older

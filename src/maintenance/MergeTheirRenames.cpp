@@ -102,6 +102,58 @@ bool sameNames(const References::Item &one, const References::Item &other)
     return folded(one.category) == folded(other.category) && folded(one.code) == folded(other.code);
 }
 
+// The accounts this file moved to another group since the copy, by their
+// names here (folded): its record less what the copy holds.
+Loaded<QSet<QString>> movedHere(Database &db, Database &other,
+                                const RenameRecord::Names &renamedHere)
+{
+    const Loaded<QSet<QString>> theirs = RenameRecord::Names::identities(other);
+    if (!theirs.ok())
+        return theirs;
+    const Loaded<std::vector<Made>> mine = RenameRecord::made(db, *theirs);
+    if (!mine.ok())
+        return mine.failure<QSet<QString>>();
+    QSet<QString> moved;
+    for (const Made &move : *mine) {
+        if (move.groupMove)
+            moved.insert(folded(renamedHere.name(Ref::Account, move.to.code)));
+    }
+    return moved;
+}
+
+// A move of an account to another group made at the other counter, made
+// here as there (its ledger row and every posting of it) unless this file
+// moved it since the copy: then its group here stays and the note says so.
+// The note is empty where there is nothing to tell (no such account here,
+// or it stands in that group already); none on a failed statement, which
+// the save holds.
+std::optional<QString> theirMove(Save &save, const Made &move, const QString &account,
+                                 const QSet<QString> &moved, bool renameNotMade)
+{
+    const Rows stood = save.select(
+        QStringLiteral("SELECT GroupName FROM LedgerGroup WHERE Name = ? LIMIT 1"), {account});
+    if (!save.ok())
+        return std::nullopt;
+    const QString names =
+        QStringLiteral("%1 from %2 to %3").arg(account, move.from.category, move.to.category);
+    if (renameNotMade)
+        return QStringLiteral("Moved to another group at the other counter but not here, as its"
+                              " rename before was not made here: %1.")
+            .arg(names);
+    if (stood.isEmpty())
+        return QString();
+    const QString here = stood.first().text(0);
+    if (folded(here) == folded(move.to.category))
+        return QString();
+    if (moved.contains(folded(account)) || folded(here) != folded(move.from.category))
+        return QStringLiteral("Moved to another group at the other counter but not here, as it"
+                              " was moved here too and stands in %1: %2.")
+            .arg(here, names);
+    if (!References::moveAccount(save, account, here, move.to.category, move.identity))
+        return std::nullopt;
+    return QStringLiteral("Moved to another group here as at the other counter: %1.").arg(names);
+}
+
 } // namespace
 
 bool DatabaseMerge::Planner::theirRenames()
@@ -133,7 +185,25 @@ bool DatabaseMerge::Planner::theirRenames()
             + (isItem(rename) ? folded(item.category) : QString()) + QLatin1Char('\x1f')
             + folded(item.code);
     };
+    std::optional<QSet<QString>> moved;
     for (const Made &rename : *made) {
+        if (rename.groupMove) {
+            if (!moved) {
+                const Loaded<QSet<QString>> read = movedHere(merge.m_db, merge.m_other, plan.renames);
+                if (!read.ok())
+                    return failed(what, read.message());
+                moved = *read;
+            }
+            const QString account = plan.renames.name(Ref::Account, rename.to.code);
+            const std::optional<QString> note =
+                theirMove(save, rename, account, *moved,
+                          notMade.contains(keyOf({{}, Ref::Account, {}, rename.to}, rename.to)));
+            if (!note)
+                return failed(what, save.error());
+            if (!note->isEmpty())
+                merge.m_report.addNote(*note);
+            continue;
+        }
         if (rename.kind == Ref::None)
             continue;
         const QString record = recordOf(rename.kind);

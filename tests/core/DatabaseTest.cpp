@@ -631,6 +631,176 @@ TEST(DatabaseOpen, AFullDiskAtAnOlderFilesFirstOpenSaysSoAndChangesNothing)
     EXPECT_NE(Database::open(older, kDatabasePassword, &error), nullptr) << error.toStdString();
 }
 
+// A disk that fills while it is armed: a file opened for a main database
+// may not grow past the size it had when armed, its write refused as a full
+// disk refuses it. Made the default for the test's opens and taken away
+// after, so no root and no small file system is needed to reach a commit
+// that meets a full disk.
+class FillingDisk
+{
+public:
+    FillingDisk()
+    {
+        s_root = sqlite3_vfs_find(nullptr);
+        s_vfs = *s_root;
+        s_vfs.zName = "fillingdisk";
+        s_vfs.szOsFile = int(sizeof(File)) + s_root->szOsFile;
+        s_vfs.xOpen = open;
+        s_methods.iVersion = 1;
+        s_methods.xClose = [](sqlite3_file *f) {
+            sqlite3_file *real = realOf(f);
+            return real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+        };
+        s_methods.xRead = [](sqlite3_file *f, void *data, int amount, sqlite3_int64 offset) {
+            return realOf(f)->pMethods->xRead(realOf(f), data, amount, offset);
+        };
+        s_methods.xWrite = write;
+        s_methods.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
+            return realOf(f)->pMethods->xTruncate(realOf(f), size);
+        };
+        s_methods.xSync = [](sqlite3_file *f, int flags) {
+            return realOf(f)->pMethods->xSync(realOf(f), flags);
+        };
+        s_methods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
+            return realOf(f)->pMethods->xFileSize(realOf(f), size);
+        };
+        s_methods.xLock = [](sqlite3_file *f, int lock) {
+            return realOf(f)->pMethods->xLock(realOf(f), lock);
+        };
+        s_methods.xUnlock = [](sqlite3_file *f, int lock) {
+            return realOf(f)->pMethods->xUnlock(realOf(f), lock);
+        };
+        s_methods.xCheckReservedLock = [](sqlite3_file *f, int *out) {
+            return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+        };
+        s_methods.xFileControl = [](sqlite3_file *f, int op, void *arg) {
+            return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+        };
+        s_methods.xSectorSize = [](sqlite3_file *f) {
+            return realOf(f)->pMethods->xSectorSize(realOf(f));
+        };
+        s_methods.xDeviceCharacteristics = [](sqlite3_file *f) {
+            return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+        };
+        s_armed = false;
+        s_refused = 0;
+        EXPECT_EQ(sqlite3_vfs_register(&s_vfs, 1), SQLITE_OK);
+    }
+    ~FillingDisk()
+    {
+        sqlite3_vfs_unregister(&s_vfs);
+        sqlite3_vfs_register(s_root, 1);
+    }
+    // From now on no main database file grows.
+    static void arm() { s_armed = true; }
+    static int refused() { return s_refused; }
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        bool mainDb;
+        sqlite3_int64 room; // the size it may grow to once armed; -1 before
+    };
+    static File *fileOf(sqlite3_file *f) { return reinterpret_cast<File *>(f); }
+    static sqlite3_file *realOf(sqlite3_file *f)
+    {
+        return reinterpret_cast<sqlite3_file *>(fileOf(f) + 1);
+    }
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        File *file = fileOf(f);
+        file->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+        file->room = -1;
+        const int rc = s_root->xOpen(s_root, name, realOf(f), flags, outFlags);
+        file->base.pMethods = rc == SQLITE_OK ? &s_methods : nullptr;
+        return rc;
+    }
+    static int write(sqlite3_file *f, const void *data, int amount, sqlite3_int64 offset)
+    {
+        File *file = fileOf(f);
+        sqlite3_file *real = realOf(f);
+        if (s_armed && file->mainDb) {
+            if (file->room < 0 && real->pMethods->xFileSize(real, &file->room) != SQLITE_OK)
+                return SQLITE_IOERR_FSTAT;
+            if (offset + amount > file->room) {
+                ++s_refused;
+                return SQLITE_FULL;
+            }
+        }
+        return real->pMethods->xWrite(real, data, amount, offset);
+    }
+
+    static inline sqlite3_vfs *s_root = nullptr;
+    static inline sqlite3_vfs s_vfs{};
+    static inline sqlite3_io_methods s_methods{};
+    static inline bool s_armed = false;
+    static inline int s_refused = 0;
+};
+
+// A full disk met by the commit that ends the first open of an older file,
+// every table filled and every index built: the open says the disk is full
+// and to free space, and the file is left byte for byte as it was.
+TEST(DatabaseOpen, AFullDiskAtTheCommitOfAnOlderFilesFirstOpenSaysSoAndChangesNothing)
+{
+    TestDatabase fixture;
+    const QString older = writeOlderFile(fixture);
+    RawConnection(older, 1024).run("VACUUM");
+    // The rollback writes each page back as it was, under a new IV of the
+    // cipher: the file is compared by what it holds, page count and all.
+    const auto contents = [&older] {
+        RawConnection raw(older, 1024);
+        QStringList rows;
+        const auto each = [](void *into, int columns, char **values, char **) {
+            QString row;
+            for (int c = 0; c < columns; ++c)
+                row += QString::fromUtf8(values[c] ? values[c] : "NULL") + QLatin1Char('|');
+            static_cast<QStringList *>(into)->append(row);
+            return 0;
+        };
+        QStringList tables;
+        sqlite3_exec(raw.db, "PRAGMA page_count; SELECT type, name, sql FROM sqlite_master"
+                             " ORDER BY name", each, &rows, nullptr);
+        sqlite3_exec(raw.db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                     each, &tables, nullptr);
+        for (QString table : tables) {
+            table.chop(1);
+            const QByteArray sql = "SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid";
+            rows << table;
+            sqlite3_exec(raw.db, sql.constData(), each, &rows, nullptr);
+        }
+        return rows;
+    };
+    const QStringList before = contents();
+    const qint64 size = QFileInfo(older).size();
+    FillingDisk disk;
+    bool armedAtCommit = false;
+    OpenNotice::set([&](Database &, const OpenNotice::Step &step) {
+        WorkProgress progress;
+        WorkStep result = WorkStep::More;
+        while (result == WorkStep::More) {
+            // Every fill and index done: what is left is the commit.
+            if (!armedAtCommit && progress.total() > 0 && progress.done() == progress.total()) {
+                armedAtCommit = true;
+                FillingDisk::arm();
+            }
+            result = step(progress);
+        }
+    });
+    QString error;
+    EXPECT_EQ(Database::open(older, kDatabasePassword, &error), nullptr);
+    OpenNotice::set({});
+    EXPECT_TRUE(armedAtCommit);
+    EXPECT_GT(FillingDisk::refused(), 0);
+    EXPECT_TRUE(error.contains("could not be brought up to date")) << error.toStdString();
+    EXPECT_TRUE(error.contains("The disk is full")) << error.toStdString();
+    EXPECT_TRUE(error.contains("Free some space on the disk")) << error.toStdString();
+    EXPECT_FALSE(error.contains("no transaction is active")) << error.toStdString();
+    EXPECT_EQ(QFileInfo(older).size(), size);
+    EXPECT_EQ(contents(), before);
+    EXPECT_FALSE(QFile::exists(older + "-journal"));
+}
+
 TEST(DatabaseOpen, OlderFileCutOffInASaveIsRolledBack)
 {
     TestDatabase fixture;

@@ -10,6 +10,7 @@
 #include "purchasing/FrmPurchase.h"
 #include "purchasing/PurchasingWindows.h"
 #include "purchasing/frmCompReplacement.h"
+#include "support/KeyedBoxes.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 
@@ -17,6 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 
@@ -143,6 +146,44 @@ TEST_F(PurchaseReturnWindowTest, SearchesPicksAndReturnsALine)
     EXPECT_EQ(listRows(&window, "ListView1").size(), 1);
     EXPECT_EQ(m_messages.shown().size(), 1); // no error box
     expectBooksBalance(db());
+}
+
+// A return made by the keyboard alone, Enter from the quantity to the
+// Return button, its question and message answered by keys in real boxes;
+// then one Esc closes the window.
+TEST_F(PurchaseReturnWindowTest, TheFirstEscAfterAReturnCloses)
+{
+    InputFilter::install();
+    QMdiArea area;
+    m_window = new frmCompReplacement(m_state, nullptr, ReturnPolicy::purchase());
+    frmCompReplacement &window = *m_window;
+    QPointer<QMdiSubWindow> sub = hostInArea(area, &window);
+    child<QComboBox>(&window, "CmbCustomer")->setEditText("Zen");
+    search(window, "PARA");
+    auto *batches = child<TypeAheadList>(&window, "ItemListView");
+    QTest::keyClick(child<QLineEdit>(&window, "TxtDescription"), Qt::Key_Down);
+    settle();
+    QTest::keyClick(batches, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    KeyedBoxes boxes;
+    for (int enter = 0; enter < 12 && boxes.said.size() < 2; ++enter) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settleUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+    }
+    EXPECT_EQ(boxes.said, (QStringList{"Want to Return this Item?",
+                                       "PARACIP 500 with Issue Slip No.: INV7 Return!"}));
+    EXPECT_DOUBLE_EQ(batchStock("B9"), 8);
+    ASSERT_TRUE(settleUntil([&] { return QApplication::activeWindow() == &area; }));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    SCOPED_TRACE(focus->objectName().toStdString());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
 }
 
 // The worked-out boxes show their figures as the line was reckoned: the

@@ -3,8 +3,11 @@
 #include "accounts/LedgerAccounts.h"
 #include "core/AccountGroups.h"
 #include "masters/ItemDeletion.h"
+#include "masters/ItemStore.h"
 #include "masters/TaxStore.h"
 #include "vouchers/VoucherPolicy.h"
+
+#include <QHash>
 
 namespace {
 
@@ -112,6 +115,63 @@ bool rawMaterialKept(Sequence &s)
     return true;
 }
 
+// One of the items held changed in the item window by `change`, saved with
+// what it held loaded as the window loads it. A refusal (a code another item
+// holds) is no step taken.
+bool itemChanged(Sequence &s, const std::function<bool(ItemForm &)> &change)
+{
+    const std::vector<Sequence::Item> held = s.itemsHeld();
+    if (held.empty())
+        return false;
+    const Sequence::Item &item = s.oneOf(held);
+    ItemStore store(s.db());
+    const Loaded<std::optional<ItemForm>> loaded = store.load(item.category, item.code);
+    EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
+    if (!loaded.ok() || !loaded->has_value())
+        return false;
+    ItemForm form = **loaded;
+    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+    if (!change(form))
+        return false;
+    return store.save(form, &picked, QDate(2027, 12, 1)).done;
+}
+
+// A pack of pieces given another count (tablets by 10 or 15, by 3 or 5);
+// an item sold whole or by a named unit keeps its pack.
+bool itemPackChanged(Sequence &s)
+{
+    return itemChanged(s, [](ItemForm &form) {
+        static const QHash<QString, QString> other{
+            {"10", "15"}, {"15", "10"}, {"3", "5"}, {"5", "3"}};
+        if (!other.contains(form.unit))
+            return false;
+        form.unit = other.value(form.unit);
+        return true;
+    });
+}
+
+// An item sold by a named unit put under another (the strip as a box).
+bool itemUnitChanged(Sequence &s)
+{
+    return itemChanged(s, [](ItemForm &form) {
+        static const QHash<QString, QString> other{{"STRIP", "BOX"}, {"BOX", "STRIP"}};
+        if (!other.contains(form.unit))
+            return false;
+        form.unit = other.value(form.unit);
+        return true;
+    });
+}
+
+// An item's code changed: "N" added to it or taken off.
+bool itemCodeChanged(Sequence &s)
+{
+    return itemChanged(s, [](ItemForm &form) {
+        form.itemCode = form.itemCode.endsWith(QLatin1Char('N')) ? form.itemCode.chopped(1)
+                                                                 : form.itemCode + QLatin1Char('N');
+        return true;
+    });
+}
+
 } // namespace
 
 void addMasterChangeSteps(Steps &steps)
@@ -123,4 +183,7 @@ void addMasterChangeSteps(Steps &steps)
     steps.push_back({"rent moved", 1, rentMoved});
     steps.push_back({"opening changed", 1, openingChanged});
     steps.push_back({"raw material kept", 1, rawMaterialKept});
+    steps.push_back({"item pack changed", 1, itemPackChanged});
+    steps.push_back({"item unit changed", 1, itemUnitChanged});
+    steps.push_back({"item code changed", 1, itemCodeChanged});
 }

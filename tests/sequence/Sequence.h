@@ -134,5 +134,5 @@ void addRenameSteps(Steps &steps);
 void addCategorySteps(Steps &steps);
 // The masters changed between documents: a tax's rate, a tax deleted (in use
 // and unused), an account moved between groups, an opening, a raw material
-// of a production deleted.
+// of a production deleted, an item's pack, unit or code.
 void addMasterChangeSteps(Steps &steps);

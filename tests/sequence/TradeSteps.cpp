@@ -74,7 +74,9 @@ namespace {
 
 bool purchase(Sequence &s)
 {
-    return purchaseOf(s, Sequence::items());
+    // As the file holds them: a master change may have given one another
+    // code, category or pack.
+    return purchaseOf(s, s.itemsHeld());
 }
 
 // A line of a stored purchase picked and deleted; the purchase's last line

@@ -4,6 +4,7 @@
 #include "widgets/ReportPreview.h"
 #include "widgets/TypeAheadList.h"
 #include "support/PrintedReports.h"
+#include "support/KeyedBoxes.h"
 #include "support/ScriptedMessages.h"
 #include "support/WindowProbe.h"
 #include "wholesale/frmCustReplacement.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -271,6 +274,43 @@ TEST_F(frmCustReplacementTest, EscapeClosesWithoutAsking)
     EXPECT_TRUE(window.isNull() || !window->isVisible());
     EXPECT_TRUE(m_messages.asked().isEmpty());
     delete window.data();
+}
+
+// A return made by the keyboard alone: the bill's line picked by Enter in
+// its grid, the quantity typed, Enter on to the Return button, its question
+// and message answered by keys in real boxes; then one Esc closes the window.
+TEST_F(frmCustReplacementTest, TheFirstEscAfterAReturnCloses)
+{
+    InputFilter::install();
+    QMdiArea area;
+    QPointer<frmCustReplacement> window =
+        new frmCustReplacement(m_state, nullptr, ReturnPolicy::sale());
+    QPointer<QMdiSubWindow> sub = hostInArea(area, window);
+    window->loadBill(42);
+    settle();
+    QWidget *grid = QApplication::focusWidget();
+    ASSERT_NE(grid, nullptr);
+    QTest::keyClick(grid, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "TxtQuantity");
+    QTest::keyClicks(QApplication::focusWidget(), "4");
+    {
+        KeyedBoxes boxes;
+        for (int enter = 0; enter < 12 && boxes.said.size() < 2; ++enter) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            settleUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+        }
+        ASSERT_EQ(boxes.said.size(), 2) << boxes.said.join(" | ").toStdString();
+        EXPECT_EQ(boxes.said.last(), "PARACETAMOL 500 Return Successfully !");
+    }
+    ASSERT_TRUE(settleUntil([&] { return QApplication::activeWindow() == &area; }));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    SCOPED_TRACE(focus->objectName().toStdString());
+    QTest::keyClick(focus, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(sub.isNull() || !sub->isVisible());
 }
 
 } // namespace
