@@ -72,6 +72,15 @@ struct DatabaseMerge::Running
     int item = -1;
     int batch = -1;
     int place = -1;
+    // The stage's columns naming another document (Stage::naming), each
+    // with its item's column (-1 for none).
+    struct Named
+    {
+        const Stage::Naming *naming = nullptr;
+        int column = -1;
+        int item = -1;
+    };
+    std::vector<Named> named;
     // For the purchases' totals rows: those on an invoice held here.
     std::unique_ptr<MergeInvoices> invoices;
     // For a table of the documents' identities: the place in `source` of
@@ -513,6 +522,13 @@ bool DatabaseMerge::startStage()
     }
     for (const Value &value : stage.update)
         running->updateColumns.push_back(positionOf(stage.columns, value.column));
+    for (const Stage::Naming &naming : stage.naming) {
+        const Running::Named named{&naming, positionOf(stage.columns, naming.column),
+                                   naming.item.isEmpty() ? -1
+                                                         : positionOf(stage.columns, naming.item)};
+        if (named.column >= 0 && (naming.item.isEmpty() || named.item >= 0))
+            running->named.push_back(named);
+    }
     if (!m_plan->renames.empty()) {
         if (MergeRenames renames(stage.table, stage.columns); renames.reaches())
             running->renames.emplace(std::move(renames));
@@ -827,6 +843,7 @@ bool DatabaseMerge::keptRow(const QString &document, const QVariant &here, bool 
     QVariantList values;
     for (size_t i = 0; i < stage.columns.size(); ++i)
         values << written(row.at(int(i)), stage.columns[i].written);
+    namedAsHere(values, nullptr);
     values[run.documentColumn] = here;
     if (!insertRow(values, {here}, counts))
         return false;
@@ -852,19 +869,27 @@ bool DatabaseMerge::readRow(QVariantList &read, QVariantList &values, QVariantLi
     keys.clear();
     for (size_t k = 0; k < stage.keys.size(); ++k)
         keys << written(read.at(run.keyColumns[k]), stage.keys[k].written);
-    if (!stage.addsUp)
-        return true;
-    // A renumbered production voucher's product batch.
-    const auto renamed =
-        m_plan->productBatches.constFind(batchKey(values[run.item], values[run.batch]));
-    if (renamed != m_plan->productBatches.constEnd()) {
-        values[run.batch] = *renamed;
-        for (size_t k = 0; k < stage.keys.size(); ++k) {
-            if (run.keyColumns[k] == run.batch)
-                keys[k] = *renamed;
+    // A counted row is found here by what the other file holds; it names
+    // the batch as here only once it comes in.
+    if (!run.counted)
+        namedAsHere(values, &keys);
+    return true;
+}
+
+void DatabaseMerge::namedAsHere(QVariantList &values, QVariantList *keys) const
+{
+    const Running &run = *m_running;
+    for (const Running::Named &named : run.named) {
+        const std::optional<QVariant> here = m_plan->renumbered(
+            *named.naming, values[named.column], named.item < 0 ? QVariant() : values[named.item]);
+        if (!here)
+            continue;
+        values[named.column] = *here;
+        for (size_t k = 0; keys && k < run.stage.keys.size(); ++k) {
+            if (run.keyColumns[k] == named.column)
+                (*keys)[k] = written(*here, run.stage.keys[k].written);
         }
     }
-    return true;
 }
 
 // A row of a document both files hold alike is there already: it is
@@ -963,10 +988,13 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
             const std::optional<bool> held = run.counted->held(values);
             if (!held)
                 return fail(keyText(keys), run.counted->error());
-            if (*held || !lessCarried(stage, values))
+            if (*held || !lessCarried(stage, values)) {
                 ++counts.equal;
-            else if (!insertRow(values, keys, counts))
-                return false;
+            } else {
+                namedAsHere(values, &keys);
+                if (!insertRow(values, keys, counts))
+                    return false;
+            }
             ++run.done;
             progress.setDone(run.done);
             continue;

@@ -105,6 +105,18 @@ public:
         // is the same file (a copy, or merged before: Plan::sameFile), as
         // MergeCountedRows tells; another shop's row comes in.
         bool heldAlikeOnlyByTheSameFile = false;
+        // A column naming another document by its number (of `family`, the
+        // plan's name of its kind), or a production voucher's product batch
+        // (`item`: the column of the batch's item). A row comes in naming
+        // that document by the number it has here, given anew by this merge
+        // or an earlier one.
+        struct Naming
+        {
+            QString column;
+            QString family;
+            QString item;
+        };
+        std::vector<Naming> naming;
     };
     // The stages of a whole merge.
     static constexpr int kStageCount = 35;
@@ -196,6 +208,9 @@ private:
     void openingAsHeldHere(const Stage &stage, QVariantList &values) const;
     std::optional<bool> keptDocumentsRow(MergeReport::Table &counts);
     bool readRow(QVariantList &read, QVariantList &values, QVariantList &keys);
+    // The row's columns of `Stage::naming` (and its `keys`, where given) as
+    // the documents they name are numbered here.
+    void namedAsHere(QVariantList &values, QVariantList *keys) const;
     bool execRow(Statement &write, const QVariantList &keys);
     bool insertRow(const QVariantList &values, const QVariantList &keys,
                    MergeReport::Table &counts);

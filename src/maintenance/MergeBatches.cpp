@@ -172,7 +172,6 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
             moves->ends.push_back(moves->total);
         }
     }
-    const QString production = DocumentKinds::of(Id::Production).header().name;
     while (moves->at < moves->all.size()) {
         const Move &move = moves->all[moves->at];
         if (!moves->begun) {
@@ -211,12 +210,11 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
                     .insert(itemNamedHere(plan.renames, rows.value(1)));
                 continue;
             }
+            // Whatever names a renumbered voucher's product batch moves it
+            // under its new number.
             QString batch = namedHere(plan.renames, move.godownRows, rows.value(1), rows.value(2));
-            if (move.family == production && move.moved == Moved::In) {
-                if (const auto renamed = plan.productBatches.constFind(batch);
-                    renamed != plan.productBatches.constEnd())
-                    batch = namedHere(plan.renames, false, rows.value(1), *renamed);
-            }
+            if (!move.godownRows)
+                batch = plan.batchHere(batch);
             if (!brought) {
                 plan.keptBatches.insert(batch);
                 continue;
@@ -243,9 +241,12 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
             const QString item = QString::fromUtf8(named.left(cut));
             if (move.moved == Moved::ByRecipe)
                 plan.keptItems.insert(itemNamedHere(plan.renames, item));
-            else
-                plan.keptBatches.insert(namedHere(plan.renames, move.godownRows, item,
+            else if (move.godownRows)
+                plan.keptBatches.insert(namedHere(plan.renames, true, item,
                                                   QString::fromUtf8(named.mid(cut + 1))));
+            else
+                plan.keptBatches.insert(plan.batchHere(
+                    namedHere(plan.renames, false, item, QString::fromUtf8(named.mid(cut + 1)))));
         }
         moves->named.clear();
         moves->done = moves->ends[moves->at];
@@ -262,7 +263,8 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
 bool DatabaseMerge::Planner::returnsMoved()
 {
     for (const QVariantList &row : plan.returnsMoving) {
-        const QString batch = namedHere(plan.renames, false, row.value(1), row.value(2));
+        const QString batch =
+            plan.batchHere(namedHere(plan.renames, false, row.value(1), row.value(2)));
         const std::optional<double> stock =
             moves->stockOf(row.value(0), numberOf(row.value(3)), row.value(4).toString());
         if (!stock)
@@ -415,10 +417,12 @@ bool DatabaseMerge::Planner::typedStock()
                 continue;
             }
             // New here: less what documents this file knows carried into it,
-            // which move the batch here already.
+            // which move the batch here already; under the batch it comes in
+            // as, a renumbered voucher's product under its new number.
             double coming = numberOf(values.value(quantity));
+            const QString into = plan.batchHere(key);
             if (anyCarried && std::abs(carried->known) >= 1e-9) {
-                plan.keptBatches.insert(key);
+                plan.keptBatches.insert(into);
                 coming -= carried->known;
                 if (std::abs(coming) < 1e-9) {
                     plan.openingKept.insert(row);
@@ -426,8 +430,8 @@ bool DatabaseMerge::Planner::typedStock()
                 }
                 plan.openingLess[row] = carried->known;
             }
-            plan.batches.insert(key);
-            plan.moved[key] += coming;
+            plan.batches.insert(into);
+            plan.moved[into] += coming;
         }
         if (!theirs.error().isEmpty())
             return failed(theirs.error());

@@ -161,6 +161,35 @@ struct DatabaseMerge::Plan
     // voucher: one brought in under a new number brings its batch in under
     // that number (batchKey of the product and the old number -> the new).
     QHash<QString, QString> productBatches;
+    // A batch of the other file (its batchKey, the item as named here) as
+    // named here: a renumbered voucher's product batch under its new number.
+    QString batchHere(const QString &key) const
+    {
+        const auto renumbered = productBatches.constFind(key);
+        if (renumbered == productBatches.constEnd())
+            return key;
+        return MergeValues::batchKey(key.section(QLatin1Char('\x1f'), 0, 0), *renumbered);
+    }
+    // What a column of `naming` holding `value` (of a row naming `item`)
+    // holds here; none where the document it names keeps its number.
+    std::optional<QVariant> renumbered(const Stage::Naming &naming, const QVariant &value,
+                                       const QVariant &item) const
+    {
+        if (!naming.item.isEmpty()) {
+            const auto batch = productBatches.constFind(MergeValues::batchKey(item, value));
+            if (batch == productBatches.constEnd())
+                return std::nullopt;
+            return QVariant(*batch);
+        }
+        const auto family = documents.constFind(naming.family);
+        const QString old = value.toString().trimmed();
+        if (family == documents.constEnd() || old.isEmpty())
+            return std::nullopt;
+        const auto planned = family->constFind(old);
+        if (planned == family->constEnd() || planned->key.toString() == old)
+            return std::nullopt;
+        return planned->key;
+    }
     // The documents both files hold that the other file changed (or
     // removed) since they parted and this file did not: this file's are
     // taken off through their own deletion before any row comes in (each

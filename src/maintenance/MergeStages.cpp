@@ -325,6 +325,39 @@ void documents(std::vector<Stage> &stages)
     }
 }
 
+// The columns that name another document by its number: a bill's sale
+// order, a purchase's order, and the batch a production voucher made (named
+// after the voucher) wherever a row names a batch. A number the merge gives
+// such a document anew follows into them, so a copy's sale from its own
+// production takes its goods out of the batch that production came in as.
+void namingOtherDocuments(std::vector<Stage> &stages)
+{
+    using DocumentKinds::Id;
+    const QString saleOrders = DocumentKinds::of(Id::SaleOrder).header().name;
+    const QString purchaseOrders = DocumentKinds::of(Id::PurchaseOrder).header().name;
+    const QString production = DocumentKinds::of(Id::Production).header().name;
+    const std::vector<std::pair<const char *, Stage::Naming>> named{
+        {"IssueSlips", {QStringLiteral("SaleOrder"), saleOrders, {}}},
+        {"PurchaseMaster", {QStringLiteral("PONo"), purchaseOrders, {}}},
+        {"Purchase", {QStringLiteral("PONo"), purchaseOrders, {}}},
+        {"LocationItem", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+        {"SaleItems", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+        {"Cust_Replacement", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+        {"PurchaseItems", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+        {"Comp_Replacement", {QStringLiteral("Batch"), production, QStringLiteral("ItemCode")}},
+        {"ProductionMaterials",
+         {QStringLiteral("BatchNo"), production, QStringLiteral("MaterialCode")}},
+        {"OpeningStock", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+        {"StockMovement", {QStringLiteral("BatchNo"), production, QStringLiteral("ItemCode")}},
+    };
+    for (Stage &stage : stages) {
+        for (const auto &[table, naming] : named) {
+            if (stage.table == QLatin1String(table))
+                stage.naming.push_back(naming);
+        }
+    }
+}
+
 } // namespace
 
 const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
@@ -334,6 +367,7 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
         partiesAndItems(stages);
         standingData(stages);
         documents(stages);
+        namingOtherDocuments(stages);
         std::sort(stages.begin(), stages.end(),
                   [](const Stage &a, const Stage &b) { return a.number < b.number; });
         return stages;
