@@ -1,7 +1,8 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts]
-//   (reset, rebuilds, period and merge when none is named)
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts] [month]
+//   (reset, rebuilds, period and merge when none is named; "month": the
+//   month's shop alone)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -33,7 +34,9 @@
 //        can be chosen, and, under the default sizes, the rows of every kept
 //        table it worked out against the shop's.
 // merge: a copy of each shop, keyed with the merge files' password, merged
-//        into another copy of the same shop (so every row is present), and
+//        into another copy of the same shop (so every row is present: nothing
+//        new), into a copy without the shop's last day of bills (a copy
+//        holding a day's new bills), and
 //        the month's merged into the five years, stage by stage, against a
 //        plain pass reading every row of the merged tables of the other
 //        file. The aim: within 10 times the plain pass. The safety copy the
@@ -912,9 +915,15 @@ int main(int argc, char *argv[])
     QDir work(QCoreApplication::applicationDirPath() + QStringLiteral("/maintenance-work"));
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
+    // "month" leaves the five years out: they are slow to write the first time.
+    std::vector<GeneratedShop::Span> spans{GeneratedShop::Span::Month};
+    if (!wanted.removeAll(QStringLiteral("month")))
+        spans.push_back(GeneratedShop::Span::FiveYears);
+    if (wanted.isEmpty())
+        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),
+                  QStringLiteral("merge")};
     std::vector<Shop> shops;
-    for (const GeneratedShop::Span span :
-         {GeneratedShop::Span::Month, GeneratedShop::Span::FiveYears}) {
+    for (const GeneratedShop::Span span : spans) {
         QString error;
         const QString kept = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);
         if (kept.isEmpty()) {
