@@ -1,8 +1,8 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts]
-//   (reset, rebuilds, period and merge when none is named; with "month",
-//   on the month's shop alone)
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts] [month]
+//   (reset, rebuilds, period and merge when none is named; "month": the
+//   month's shop alone)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -34,7 +34,9 @@
 //        can be chosen, and, under the default sizes, the rows of every kept
 //        table it worked out against the shop's.
 // merge: a copy of each shop, keyed with the merge files' password, merged
-//        into another copy of the same shop (so every row is present), and
+//        into another copy of the same shop (so every row is present: nothing
+//        new), into a copy without the shop's last day of bills (a copy
+//        holding a day's new bills), and
 //        the month's merged into the five years, stage by stage, against a
 //        plain pass reading every row of the merged tables of the other
 //        file. The aim: within 10 times the plain pass. The safety copy the
@@ -53,6 +55,7 @@
 #include "GeneratedShop.h"
 
 #include "core/Database.h"
+#include "core/Dates.h"
 #include "core/DocumentKinds.h"
 #include "core/KeptTables.h"
 #include "core/Schema.h"
@@ -520,6 +523,43 @@ void rebuildsSection(const std::vector<Shop> &shops, const QDir &work)
                     refreshes[1].ms, refreshes[1].items, qint64(refreshes[1].statements));
 }
 
+// The shop at `path` as it stood the evening before its last day: that
+// day's bills deleted "Date Wise" and the record of their removal dropped,
+// so that the shop itself is a copy holding a day's bills this file never
+// had.
+bool withoutLastDay(const QString &path)
+{
+    auto db = openCopy(path);
+    if (!db)
+        return false;
+    const Scalar last = db->scalar(QStringLiteral("SELECT max(BillDate) FROM Sales"));
+    const Scalar before = db->scalar(
+        QStringLiteral("SELECT coalesce(max(rowid), 0) FROM ") + DocumentKinds::removedTable());
+    if (!last.ok() || !before.ok()) {
+        std::fprintf(stderr, "the last day: %s\n", qPrintable(last.error() + before.error()));
+        return false;
+    }
+    BillsByCriteria::Criteria day;
+    day.option = BillsByCriteria::dateWise();
+    day.from = Dates::fromStored(last.toString());
+    day.to = day.from;
+    SteppedChange deletion(*db, *BillsByCriteria::stepsFor(day), BillsByCriteria::failure(),
+                           QString());
+    const double time = runSteps(deletion, true);
+    if (time < 0)
+        return false;
+    Statement forget = db->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid > ?")
+                                       .arg(DocumentKinds::removedTable()));
+    forget.bindAll({before.value()});
+    if (!forget.exec()) {
+        std::fprintf(stderr, "the record of removals: %s\n", qPrintable(forget.error()));
+        return false;
+    }
+    std::printf("  the open file without the bills of %s (%.0f ms, not the merge's)\n",
+                qPrintable(day.from.toString(Qt::ISODate)), time);
+    return true;
+}
+
 // What a merge took: its time and its plain pass's, none when it failed.
 struct MergeTimes
 {
@@ -532,11 +572,13 @@ struct MergeTimes
 // the other file.
 std::optional<MergeTimes> benchMerge(const QString &label, const QString &openShop,
                                      const QString &otherShop, const QStringList &tables,
-                                     const QDir &work, bool raw)
+                                     const QDir &work, bool raw, bool dayNew = false)
 {
     const QString openPath = work.filePath(QStringLiteral("Database.mdb"));
     const QString otherPath = work.filePath(QStringLiteral("Other.mdb"));
     if (!copyShop(openShop, openPath) || !copyShop(otherShop, otherPath))
+        return std::nullopt;
+    if (dayNew && !withoutLastDay(openPath))
         return std::nullopt;
     std::printf("\n%s (%.0f MB into %.0f MB)\n", qPrintable(label),
                 QFileInfo(otherPath).size() / 1e6, QFileInfo(openPath).size() / 1e6);
@@ -673,9 +715,13 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
                              : label + QStringLiteral(" failed"));
     };
     for (const Shop &shop : shops) {
+        // Nothing new: every document of the other file is held here alike.
         const QString label = GeneratedShop::spanName(shop.span) + QStringLiteral(" into itself");
         shown(label, benchMerge(label, shop.kept, shop.kept, tables, work,
                                 shop.span == GeneratedShop::Span::Month));
+        const QString day =
+            GeneratedShop::spanName(shop.span) + QStringLiteral(" with a day's new bills");
+        shown(day, benchMerge(day, shop.kept, shop.kept, tables, work, false, true));
     }
     if (shops.size() == 2)
         shown(QStringLiteral("month into five-years"),
@@ -869,11 +915,14 @@ int main(int argc, char *argv[])
     QDir work(QCoreApplication::applicationDirPath() + QStringLiteral("/maintenance-work"));
     work.removeRecursively();
     work.mkpath(QStringLiteral("."));
-    std::vector<Shop> shops;
-    // "month" alone leaves the five years' shop out (and unwritten).
+    // "month" leaves the five years out: they are slow to write the first time.
     std::vector<GeneratedShop::Span> spans{GeneratedShop::Span::Month};
-    if (!wanted.contains(QStringLiteral("month")))
+    if (!wanted.removeAll(QStringLiteral("month")))
         spans.push_back(GeneratedShop::Span::FiveYears);
+    if (wanted.isEmpty())
+        wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),
+                  QStringLiteral("merge")};
+    std::vector<Shop> shops;
     for (const GeneratedShop::Span span : spans) {
         QString error;
         const QString kept = GeneratedShop::ensure(span, GeneratedShop::defaultFolder(), &error);

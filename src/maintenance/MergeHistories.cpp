@@ -230,8 +230,19 @@ bool DatabaseMerge::Planner::removedThere()
     // as it stood here: each stays, as before.
     if (!theirs.isValid() || !kept.theirs.isValid())
         return true;
+    // A document this file removed too is held here no more: its record,
+    // read once, spares the look-up.
+    QString readError;
+    const std::optional<QSet<QString>> removedHereToo = MergeValues::pairsIn(
+        merge.m_db,
+        QStringLiteral("SELECT %1, NULL FROM %2").arg(identity, DocumentKinds::removedTable()),
+        &readError);
+    if (!removedHereToo)
+        return failed(what, readError);
     while (theirs.next()) {
         const QVariant removed = theirs.value(0);
+        if (removedHereToo->contains(MergeValues::pairText(removed, {})))
+            continue;
         const QString table = theirs.text(1);
         const auto kind = std::find_if(
             DocumentKinds::kinds().begin(), DocumentKinds::kinds().end(),
@@ -421,12 +432,19 @@ bool DatabaseMerge::carryRevisions()
         if (!recorded(document, seen))
             return failed(record.error());
     }
-    Statement theirs =
-        m_other.prepare(QStringLiteral("SELECT %1, %2 FROM %3").arg(identity, revision, table));
+    const QString all = QStringLiteral("SELECT %1, %2 FROM %3").arg(identity, revision, table);
+    Statement theirs = m_other.prepare(all);
     // A file written before revisions keeps no record of them.
     if (!theirs.isValid())
         return true;
+    // What this file records already, read once, is not asked for again.
+    QString error;
+    const std::optional<QSet<QString>> here = MergeValues::pairsIn(m_db, all, &error);
+    if (!here)
+        return failed(error);
     while (theirs.next()) {
+        if (here->contains(MergeValues::pairText(theirs.value(0), theirs.value(1))))
+            continue;
         if (!recorded(theirs.value(0), theirs.value(1)))
             return failed(record.error());
     }

@@ -247,10 +247,17 @@ bool DatabaseMerge::carryRemoved()
     };
     if (!known.isValid() || !record.isValid())
         return failed(known.error() + record.error());
+    // What this file records already, read once, is not asked for again.
+    QString readError;
+    const std::optional<QSet<QString>> here = MergeValues::pairsIn(
+        m_db, QStringLiteral("SELECT %1, NULL FROM %2").arg(identity, removed), &readError);
+    if (!here)
+        return failed(readError);
     while (theirs.next()) {
         const QString table = theirs.text(1);
         const QVariant id = theirs.value(0);
-        if (!tables.contains(table, Qt::CaseInsensitive) || id.isNull())
+        if (!tables.contains(table, Qt::CaseInsensitive) || id.isNull()
+            || here->contains(MergeValues::pairText(id, {})))
             continue;
         auto look = held.find(table);
         if (look == held.end())

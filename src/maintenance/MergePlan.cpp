@@ -115,6 +115,26 @@ bool DatabaseMerge::Planner::beginSlips()
     theirLookUp.emplace(merge.m_other);
     if (!theirLookUp->ok())
         return true;
+    const std::optional<const QHash<QString, QVariant> *> alike = alikeOf(bill, true);
+    if (!alike)
+        return false;
+    alikeSlips = *alike;
+    if (alikeSlips) {
+        // Only the other file's slip numbers are walked (of its slips, bills
+        // and lines: a return of no bill there is no slip of it); a slip not
+        // held alike here is looked up in both files.
+        QStringList numbers;
+        const std::vector<std::pair<QString, QString>> columns = slipColumns();
+        for (size_t table = 0; table < kSlipTables; ++table)
+            numbers << QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                           .arg(Schema::quoteName(columns[table].second),
+                                quoted(columns[table].first));
+        theirSlips.emplace(merge.m_other, numbers);
+        if (!theirSlips->ok())
+            return failed(QStringLiteral("the slips"), theirSlips->error());
+        plan.comingIn.insert(QStringLiteral("Sales"), 0);
+        return true;
+    }
     // The open file's slips are walked where each of its tables keeps
     // them as whole numbers, only those the other file's span, else each
     // is looked up.
@@ -144,15 +164,25 @@ WorkStep DatabaseMerge::Planner::slips(Piece &piece, WorkProgress &progress)
             }
             return oddSlipsPlanned() ? WorkStep::Done : WorkStep::Failed;
         }
+        const QString number = QString::number(*slip);
         SlipHeld mySlip;
-        if (mySlips) {
+        SlipHeld theirSlip;
+        if (alikeSlips && alikeSlips->contains(number)) {
+            // Planned by planSlip without a read.
+        } else if (alikeSlips) {
+            if (!lookUp->find(*slip, &mySlip) || !theirLookUp->find(*slip, &theirSlip)) {
+                failed(QStringLiteral("slip %1").arg(*slip), lookUp->error() + theirLookUp->error());
+                return WorkStep::Failed;
+            }
+        } else if (mySlips) {
             mySlip = slipAt(*mySlips, *slip);
         } else if (!lookUp->find(*slip, &mySlip)) {
             failed(QStringLiteral("slip %1").arg(*slip), lookUp->error());
             return WorkStep::Failed;
         }
-        if (!planSlip(QString::number(*slip), slipAt(*theirSlips, *slip), mySlip,
-                      mySlips ? slip : std::nullopt))
+        if (!alikeSlips)
+            theirSlip = slipAt(*theirSlips, *slip);
+        if (!planSlip(number, theirSlip, mySlip, mySlips ? slip : std::nullopt))
             return WorkStep::Failed;
         tell(progress, QStringLiteral("the bills"), *slip, nextSlip);
     }
@@ -190,6 +220,12 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
                                       const SlipHeld &mine, std::optional<qint64> walked)
 {
     plan.sales.insert(slip);
+    if (alikeSlips) {
+        if (const auto here = alikeSlips->constFind(slip); here != alikeSlips->constEnd()) {
+            plan.documents[QStringLiteral("Sales")].insert(slip, {Plan::Fate::Kept, *here, {}});
+            return true;
+        }
+    }
     const QString type = theirs.billType.trimmed();
     const QString number = theirs.billNo.trimmed();
     const bool held = mine.held();
@@ -546,6 +582,11 @@ struct DatabaseMerge::Planner::KindWalk
     QVariantList odd;
     Statement theirKeys;
     qint64 total = 0;
+    // The other file's documents held here alike (Planner::alikeOf): where
+    // the other file tells them, its keys alone are walked, and those not
+    // held alike looked up.
+    const QHash<QString, QVariant> *alike = nullptr;
+    bool theirHeaderOf(const QVariant &stored, QVariant *theirParty, QVariant *theirDay);
 };
 
 DatabaseMerge::Planner::KindWalk::KindWalk(Planner &planner, const Family &family)
@@ -603,6 +644,12 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
     if (seen.contains(old))
         return true;
     seen.insert(old);
+    if (alike) {
+        if (const auto held = alike->constFind(old); held != alike->constEnd()) {
+            plan.documents[name].insert(old, {Plan::Fate::Kept, *held, {}});
+            return true;
+        }
+    }
     const QVariant bound = family.numeric ? QVariant(old.toLongLong()) : QVariant(old);
     Held here;
     if (walked) {
@@ -774,13 +821,25 @@ bool DatabaseMerge::Planner::KindWalk::beginNumbers()
     };
     for (const DocumentKinds::Table &table : tables)
         columns.push_back({table.name, table.key});
-    theirs.emplace(planner.merge.m_other, queries(false));
     theirHeader = planner.merge.m_other.prepare(
         QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %3 = ?1 LIMIT 1),"
                        " (SELECT %4 FROM %2 WHERE %3 = ?1 LIMIT 1)")
             .arg(party, header, key, date));
+    if (alike) {
+        QStringList keys{QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key, header)};
+        for (const DocumentKinds::Table &table : tables)
+            keys << QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                        .arg(Schema::quoteName(table.key), Schema::quoteName(table.name));
+        theirs.emplace(planner.merge.m_other, keys);
+    } else {
+        theirs.emplace(planner.merge.m_other, queries(false));
+    }
     if (!theirs->ok() || !theirHeader.isValid()) {
         theirs.reset();
+        return true;
+    }
+    if (alike) {
+        plan.comingIn.insert(name, 0);
         return true;
     }
     if (wholeNumberKeys(planner.merge.m_db, columns)) {
@@ -810,7 +869,11 @@ WorkStep DatabaseMerge::Planner::KindWalk::numbers(Piece &piece)
         }
         QVariant theirParty;
         QVariant theirDay;
-        if (theirs->at(0, *stored)) {
+        if (alike) {
+            if (!alike->contains(QString::number(*stored))
+                && !theirHeaderOf(*stored, &theirParty, &theirDay))
+                return WorkStep::Failed;
+        } else if (theirs->at(0, *stored)) {
             theirParty = theirs->row(0).value(1);
             theirDay = theirs->row(0).value(2);
         }
@@ -842,18 +905,27 @@ bool DatabaseMerge::Planner::KindWalk::oddNumbers()
             ++plan.comingIn[name];
             continue;
         }
-        theirHeader.bindAll({stored});
-        const bool read = theirHeader.next();
-        const QVariant theirParty = read ? theirHeader.value(0) : QVariant();
-        const QVariant theirDay = read ? theirHeader.value(1) : QVariant();
-        const QString error = theirHeader.error();
-        theirHeader.reset();
-        if (!error.isEmpty())
-            return failed(error);
-        if (!document(stored, theirParty, theirDay, nullptr))
+        QVariant theirParty;
+        QVariant theirDay;
+        if (!theirHeaderOf(stored, &theirParty, &theirDay)
+            || !document(stored, theirParty, theirDay, nullptr))
             return false;
     }
     return true;
+}
+
+// The other file's header of a key: its party and day; false once the
+// merge failed.
+bool DatabaseMerge::Planner::KindWalk::theirHeaderOf(const QVariant &stored, QVariant *theirParty,
+                                                     QVariant *theirDay)
+{
+    theirHeader.bindAll({stored});
+    const bool read = theirHeader.next();
+    *theirParty = read ? theirHeader.value(0) : QVariant();
+    *theirDay = read ? theirHeader.value(1) : QVariant();
+    const QString error = theirHeader.error();
+    theirHeader.reset();
+    return error.isEmpty() || failed(error);
 }
 
 // A kind keyed by text: each key of any of its tables, with its header's
@@ -902,6 +974,11 @@ bool DatabaseMerge::Planner::KindWalk::begin()
     const Scalar held = planner.merge.m_other.scalar(
         QStringLiteral("SELECT count(*) FROM ") + Schema::quoteName(kind.named.table));
     total = held.ok() ? held.toLongLong() : 0;
+    const std::optional<const QHash<QString, QVariant> *> told =
+        planner.alikeOf(kind, family.numeric);
+    if (!told)
+        return false;
+    alike = *told;
     return family.numeric ? beginNumbers() : beginTexts();
 }
 

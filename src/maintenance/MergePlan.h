@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -353,6 +354,15 @@ struct DatabaseMerge::Planner
     QStringList differences(const DocumentKinds::Kind &kind, const QVariant &mine,
                             const QVariant &theirs);
     std::shared_ptr<Identities> identities; // made where Identities is whole
+    // Per identity table, the other file's documents this file holds alike
+    // (MergeAlike.cpp): by their key there, their key here; none where the
+    // other file keeps no revisions there.
+    std::map<QString, std::optional<QHash<QString, QVariant>>> alike;
+    // Those of `kind` (keys as numbers where `numeric`), read once; null
+    // where the other file cannot tell, none once the merge failed.
+    std::optional<const QHash<QString, QVariant> *> alikeOf(const DocumentKinds::Kind &kind,
+                                                            bool numeric);
+    const QHash<QString, QVariant> *alikeSlips = nullptr;
     Identities &identitiesOf();
     bool beginIdentities();
     // What the open file knows of the document of `kind` the other file

@@ -99,6 +99,24 @@ bool lookedUp(Statement &look, const QVariantList &values, QString &error)
     return there;
 }
 
+QString pairText(const QVariant &first, const QVariant &second)
+{
+    return first.toString() + QChar(0x1f) + second.toString();
+}
+
+std::optional<QSet<QString>> pairsIn(Database &db, const QString &sql, QString *error)
+{
+    QSet<QString> pairs;
+    Statement read = db.prepare(sql);
+    while (read.next())
+        pairs.insert(pairText(read.value(0), read.value(1)));
+    if (!read.error().isEmpty()) {
+        *error = read.error();
+        return std::nullopt;
+    }
+    return pairs;
+}
+
 QString returnText(const QVariantList &row, int slip)
 {
     QStringList values;

@@ -2,13 +2,16 @@
 
 #include "maintenance/DatabaseMerge.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
+class Database;
 class Statement;
 
 // The values of a merge as its planning and its running read, write, find
@@ -54,6 +57,11 @@ QString returnText(const QVariantList &row, int slip);
 QString sameText(const QVariant &value);
 // A stored day: a time of day, or its absence, does not tell two apart.
 QString sameDay(const QVariant &value);
+// Two values as one text, and every pair of the first two columns `sql`
+// reads in `db` so (none on a failed read, its text in `error`): a record
+// read once to be asked of, not looked up a row at a time.
+QString pairText(const QVariant &first, const QVariant &second);
+std::optional<QSet<QString>> pairsIn(Database &db, const QString &sql, QString *error);
 // A numeric key as one text whatever its stored form (5, 5.0, "5").
 QString numericKey(const QVariant &value);
 // The text before a number's trailing figures, and those figures.

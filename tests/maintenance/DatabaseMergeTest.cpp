@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -820,6 +821,42 @@ TEST_F(DatabaseMergeTest, ADocumentIsKnownByItsIdentityAlone)
     ASSERT_TRUE(again.ok()) << again.message().toStdString();
     EXPECT_EQ(again->added(), 0) << again->text().toStdString();
     EXPECT_EQ(everything(), once);
+}
+
+// The documents both files hold at the same revision are told apart in one
+// read of each file: the statements the merge runs on the other file do not
+// grow with them, and their rows are counted equal as before.
+TEST_F(DatabaseMergeTest, DocumentsHeldAlikeAreNotLookedUpOneByOne)
+{
+    otherGivesIdentities();
+    int written = 0;
+    const auto mergedWith = [&](int more) -> qsizetype {
+        const QString payment = QStringLiteral(
+            "INSERT INTO Payment (ChequeNo, PayDate, Supplier, PayAmt, Description,"
+            " DocumentIdentity, DocumentRevision) VALUES (?, '2026-04-01', 'Zen', ?, 'Rent', ?,"
+            " 'first')");
+        for (const int end = written + more; written < end; ++written) {
+            const QVariantList values{written + 1, 10 + written, QStringLiteral("p%1").arg(written)};
+            exec(payment, values);
+            otherExec(payment, values);
+        }
+        auto source = readOnlyOther();
+        StatementTrace trace(*source);
+        const Loaded<MergeReport> report = DatabaseMerge::run(db(), *source, {});
+        EXPECT_TRUE(report.ok()) << report.message().toStdString();
+        if (!report.ok())
+            return -1;
+        EXPECT_EQ(report->added(), 0) << report->text().toStdString();
+        EXPECT_TRUE(report->text().contains(
+            QRegularExpression(QStringLiteral("\\nPayment +0 +0 +0 +%1\\n").arg(written))))
+            << report->text().toStdString();
+        return trace.expanded().size();
+    };
+    const qsizetype few = mergedWith(2);
+    const qsizetype many = mergedWith(20);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(many, few);
+    EXPECT_EQ(rows("SELECT count(*) FROM Payment"), QStringList{"22"});
 }
 
 namespace {
