@@ -100,6 +100,9 @@ qint64 addedIn(const QString &report);
 QStringList postingFaults(Sequence &shop);
 // Each item's stock register reaching its closing stock: opening + in - out.
 QStringList registerFaults(Sequence &shop);
+// Each item's register closing (`figures`, as ShopFigures reads them, or
+// more) against the batches of its category.
+QStringList batchFaults(Sequence &shop, const std::map<QString, double> &figures);
 // A back-up of the shop taken beside its file, which must succeed and open
 // with the password, as after a reset that freed much of the file: what
 // went wrong, empty when nothing did. The copy is removed after.
