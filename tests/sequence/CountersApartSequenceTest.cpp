@@ -154,40 +154,6 @@ Documents documentsOf(Sequence &s)
 
 // ---- the steps
 
-// A stored bill of one of `types` (any when none), opened as the window
-// that sold it opens it.
-struct OpenedBill
-{
-    const BillPolicy *policy = nullptr;
-    SaleBill bill;
-};
-
-std::optional<OpenedBill> openBill(Sequence &s, const QStringList &types = {})
-{
-    std::vector<QVariantList> bills;
-    for (const QVariantList &bill :
-         s.read("SELECT s.IssueSlipNo, s.BillType, s.FormDate FROM Sales s WHERE EXISTS"
-                " (SELECT 1 FROM SaleItems i WHERE i.IssueSlipNo = s.IssueSlipNo)"
-                " ORDER BY s.IssueSlipNo")) {
-        if (types.isEmpty() || types.contains(bill.value(1).toString()))
-            bills.push_back(bill);
-    }
-    if (bills.empty())
-        return std::nullopt;
-    const QVariantList &chosen = s.oneOf(bills);
-    OpenedBill opened;
-    opened.policy = &BillPolicy::soldBy(chosen.value(1).toString(), chosen.value(2).toString());
-    SaleBillStore store(s.db(), *opened.policy);
-    SaleBill shown;
-    shown.billType = chosen.value(1).toString();
-    const Loaded<SaleBill> loaded = store.load(shown, chosen.value(0).toLongLong());
-    EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
-    if (!loaded.ok() || loaded->lines.empty())
-        return std::nullopt;
-    opened.bill = *loaded;
-    return opened;
-}
-
 bool billSaved(SaleBillStore &store, SaleBill &bill)
 {
     store.calGrandTotal(bill);
@@ -200,7 +166,7 @@ bool billSaved(SaleBillStore &store, SaleBill &bill)
 // saved; a refusal (short stock, goods returned) is no step taken.
 bool quantityChanged(Sequence &s)
 {
-    std::optional<OpenedBill> opened = openBill(s);
+    std::optional<OpenedBill> opened = openStoredBill(s);
     if (!opened)
         return false;
     SaleBillStore store(s.db(), *opened->policy);
@@ -219,7 +185,7 @@ bool quantityChanged(Sequence &s)
 bool partyChanged(Sequence &s)
 {
     std::optional<OpenedBill> opened =
-        openBill(s, {SaleBill::Retail, QStringLiteral("ESTIMATE")});
+        openStoredBill(s, {SaleBill::Retail, QStringLiteral("ESTIMATE")});
     if (!opened)
         return false;
     SaleBillStore store(s.db(), *opened->policy);

@@ -29,6 +29,15 @@ struct Sold
 SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0,
               const BillPolicy &policy = BillPolicy::retail());
 
+// A stored bill of one of `types` (any when none) with lines, drawn and
+// opened as the window that sold it opens it; none when there is none.
+struct OpenedBill
+{
+    const BillPolicy *policy = nullptr;
+    SaleBill bill;
+};
+std::optional<OpenedBill> openStoredBill(Sequence &shop, const QStringList &types = {});
+
 // One purchase from the shop's supplier of `quantity` of an item into a
 // batch, on `day`, saved; its id.
 qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QString &code,
