@@ -133,6 +133,14 @@ void Sequence::copyOf(Sequence &shop)
     ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
 }
 
+void Sequence::reopen()
+{
+    m_state.DbConnection.reset();
+    QString error;
+    m_state.DbConnection = Database::open(path(), kDatabasePassword, &error);
+    ASSERT_TRUE(m_state.DbConnection) << error.toStdString();
+}
+
 std::vector<Sequence::Item> Sequence::itemsHeld()
 {
     std::vector<Item> held;

@@ -64,6 +64,8 @@ public:
     // Makes this shop a copy of `shop`'s file as it stands, as a second
     // counter would take one and go on apart.
     void copyOf(Sequence &shop);
+    // The file closed and opened again, as the program opens it.
+    void reopen();
 
     // The parties this shop bills and buys from.
     QString doctor;

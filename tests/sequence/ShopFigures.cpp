@@ -3,6 +3,7 @@
 #include "core/BackupCopy.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
+#include "masters/BatchCategory.h"
 #include "enquiries/StockRegister.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "trade/ItemSearch.h"
@@ -363,5 +364,24 @@ QStringList backUpFaults(Sequence &shop)
     if (shop.db().damaged())
         faults << QStringLiteral("The file is said damaged");
     QFile::remove(copy);
+    return faults;
+}
+
+// Each item's register closing against the batches of its category.
+QStringList batchFaults(Sequence &shop, const std::map<QString, double> &figures)
+{
+    QStringList faults;
+    for (const QVariantList &row :
+         shop.read("SELECT Category, ItemCode, " + BatchCategory::stockOf(QStringLiteral("i"))
+                   + " FROM ItemInfo i WHERE ifnull(Product, 0) = 0")) {
+        const QString item = row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
+        const auto closing = figures.find(QStringLiteral("stock closing / ") + item);
+        const double register_ = closing == figures.end() ? 0 : closing->second;
+        if (std::abs(register_ - row.value(2).toDouble()) > 0.0001)
+            faults << QStringLiteral("Stock of %1: the register closes at %2, its batches hold %3")
+                          .arg(item)
+                          .arg(register_)
+                          .arg(row.value(2).toDouble());
+    }
     return faults;
 }

@@ -29,6 +29,15 @@ struct Sold
 SaleBill sell(Sequence &shop, const QDate &day, const std::vector<Sold> &lines, double paid = 0,
               const BillPolicy &policy = BillPolicy::retail());
 
+// A stored bill of one of `types` (any when none) with lines, drawn and
+// opened as the window that sold it opens it; none when there is none.
+struct OpenedBill
+{
+    const BillPolicy *policy = nullptr;
+    SaleBill bill;
+};
+std::optional<OpenedBill> openStoredBill(Sequence &shop, const QStringList &types = {});
+
 // One purchase from the shop's supplier of `quantity` of an item into a
 // batch, on `day`, saved; its id.
 qint64 buy(Sequence &shop, const QDate &day, const QString &category, const QString &code,
@@ -100,6 +109,9 @@ qint64 addedIn(const QString &report);
 QStringList postingFaults(Sequence &shop);
 // Each item's stock register reaching its closing stock: opening + in - out.
 QStringList registerFaults(Sequence &shop);
+// Each item's register closing (`figures`, as ShopFigures reads them, or
+// more) against the batches of its category.
+QStringList batchFaults(Sequence &shop, const std::map<QString, double> &figures);
 // A back-up of the shop taken beside its file, which must succeed and open
 // with the password, as after a reset that freed much of the file: what
 // went wrong, empty when nothing did. The copy is removed after.

@@ -178,19 +178,18 @@ bool saleBill(Sequence &s, const BillPolicy &policy, const QString &type, const 
     return saved.done;
 }
 
-// A stored bill, opened as the window that sold it opens it.
-struct OpenedBill
-{
-    const BillPolicy *policy = nullptr;
-    SaleBill bill;
-};
+} // namespace
 
-std::optional<OpenedBill> openStoredBill(Sequence &s)
+std::optional<OpenedBill> openStoredBill(Sequence &s, const QStringList &types)
 {
-    const std::vector<QVariantList> bills = s.read(
-        "SELECT s.IssueSlipNo, s.BillType, s.FormDate FROM Sales s"
-        " WHERE EXISTS (SELECT 1 FROM SaleItems i WHERE i.IssueSlipNo = s.IssueSlipNo)"
-        " ORDER BY s.IssueSlipNo");
+    std::vector<QVariantList> bills;
+    for (const QVariantList &bill :
+         s.read("SELECT s.IssueSlipNo, s.BillType, s.FormDate FROM Sales s"
+                " WHERE EXISTS (SELECT 1 FROM SaleItems i WHERE i.IssueSlipNo = s.IssueSlipNo)"
+                " ORDER BY s.IssueSlipNo")) {
+        if (types.isEmpty() || types.contains(bill.value(1).toString()))
+            bills.push_back(bill);
+    }
     if (bills.empty())
         return std::nullopt;
     const QVariantList &chosen = s.oneOf(bills);
@@ -206,6 +205,8 @@ std::optional<OpenedBill> openStoredBill(Sequence &s)
     opened.bill = *loaded;
     return opened;
 }
+
+namespace {
 
 bool lineAddedToStoredBill(Sequence &s)
 {

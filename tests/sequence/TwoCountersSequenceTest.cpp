@@ -383,25 +383,6 @@ QStringList figureFaults(const std::map<QString, double> &expected,
     return faults;
 }
 
-// Each item's register closing against the batches of its category.
-QStringList batchFaults(Sequence &shop, const std::map<QString, double> &figures)
-{
-    QStringList faults;
-    for (const QVariantList &row :
-         shop.read("SELECT Category, ItemCode, " + BatchCategory::stockOf(QStringLiteral("i"))
-                   + " FROM ItemInfo i WHERE ifnull(Product, 0) = 0")) {
-        const QString item = row.value(0).toString() + QLatin1Char('/') + row.value(1).toString();
-        const auto closing = figures.find(QStringLiteral("stock closing / ") + item);
-        const double register_ = closing == figures.end() ? 0 : closing->second;
-        if (std::abs(register_ - row.value(2).toDouble()) > 0.0001)
-            faults << QStringLiteral("Stock of %1: the register closes at %2, its batches hold %3")
-                          .arg(item)
-                          .arg(register_)
-                          .arg(row.value(2).toDouble());
-    }
-    return faults;
-}
-
 // Everything a shop's file must show at any time: the books, each ledger
 // against its postings, each party report, each stock register (of
 // `figures`, as figuresOf reads them) against its batches.
