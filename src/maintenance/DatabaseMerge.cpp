@@ -720,15 +720,17 @@ bool DatabaseMerge::execRow(Statement &write, const QVariantList &keys)
     return done || fail(keyText(keys), error);
 }
 
-// A table of the documents' identities: the other file's rows are read
-// with the identity each is named by where it holds none, as the open
-// bringing that file up to date names it (the same derivation, so that a
-// copy of it upgraded later is known by its identities); nothing where the
-// stage's table is no such table.
+// A table of the documents' identities (or of the opening rows' and the
+// corrections'): the other file's rows are read with the identity each is
+// named by where it holds none, as the open bringing that file up to date
+// names it (the same derivation, so that a copy of it upgraded later is
+// known by its identities); nothing where the stage's table is no such
+// table.
 QString DatabaseMerge::theirIdentityColumn(Running &running)
 {
     const Stage &stage = running.stage;
-    if (!DocumentKinds::identityTables().contains(stage.table))
+    if (!DocumentKinds::identityTables().contains(stage.table)
+        && !DocumentKinds::rowIdentityTables().contains(stage.table))
         return {};
     running.derivedIdentity = int(stage.columns.size());
     running.identity = positionOf(stage.columns, Schema::documentIdentity());
@@ -985,7 +987,8 @@ bool DatabaseMerge::mergeRows(WorkProgress &progress)
         // the document is not here, whatever rows of other documents match
         // its item and batch.
         if (run.counted) {
-            const std::optional<bool> held = run.counted->held(values);
+            const std::optional<bool> held = run.counted->held(
+                values, run.derivedIdentity < 0 ? QVariant() : run.source.value(run.derivedIdentity));
             if (!held)
                 return fail(keyText(keys), run.counted->error());
             if (*held || !lessCarried(stage, values)) {

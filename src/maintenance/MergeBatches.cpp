@@ -328,7 +328,10 @@ bool DatabaseMerge::Planner::typedStock()
     for (const QString &table : DocumentKinds::rowIdentityTables()) {
         const std::vector<Value> columns =
             MergeCountedRows::columnsOf(table, plan.identified.contains(table));
-        const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "));
+        // A row of an older file is known by the identity its upgrade gives it.
+        const bool identified = plan.identified.contains(table);
+        const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "))
+            + (identified ? QString() : QStringLiteral(", ") + plan.theirIdentity(table));
         Statement theirs =
             merge.m_other.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)));
         if (!theirs.isValid())
@@ -369,7 +372,8 @@ bool DatabaseMerge::Planner::typedStock()
             QString renameError;
             if (!renames.rename(plan.renames, plan.godowns, merge.m_db, values, renameError))
                 return failed(renameError);
-            const std::optional<bool> held = counted.held(values);
+            const std::optional<bool> held =
+                counted.held(values, identified ? QVariant() : theirs.value(int(columns.size())));
             if (!held)
                 return failed(counted.error());
             const QString row = identity < 0 ? QString() : values.value(identity).toString();

@@ -47,10 +47,12 @@ MergeCountedRows::MergeCountedRows(Database &db, const QString &table,
         m_error = QStringLiteral("the look-up of %1 could not be prepared").arg(table);
 }
 
-std::optional<bool> MergeCountedRows::held(const QVariantList &values)
+std::optional<bool> MergeCountedRows::held(const QVariantList &values, const QVariant &derived)
 {
     QString error;
-    const QString identity = m_identity < 0 ? QString() : values.value(m_identity).toString();
+    QString identity = m_identity < 0 ? QString() : values.value(m_identity).toString();
+    if (identity.isEmpty())
+        identity = derived.toString();
     if (!identity.isEmpty() && !DocumentKinds::identityFromContent(identity)) {
         const bool here = lookedUp(m_byIdentity, {identity}, error);
         if (!error.isEmpty()) {

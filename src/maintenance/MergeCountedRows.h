@@ -15,8 +15,10 @@
 // a carry into the opening stock keeps as it adds to the row in place: a
 // row this file holds under that identity is here, whatever quantity either
 // file's row has come to since, and so is one this file removed (a reset, a
-// deletion of the item's openings), which never comes back. A row without
-// an identity (a file of an older program), with one derived from what it
+// deletion of the item's openings), which never comes back. A row of a file
+// of an older program is named by the identity its upgrade would derive
+// (`derived`), alike in each of its copies, so a carry here that changed its
+// quantity leaves it known. A row without any, with one derived from what it
 // says, or with one derived and unknown here is told by its values, as
 // before identities: held alike only when the other file is this one's copy
 // or was merged before (`sameFile`); another shop's row alike is its own
@@ -36,8 +38,9 @@ public:
     bool isValid() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     // Whether the row of `values` (in the columns' order) is here already;
-    // none on a failed read, error() saying why.
-    std::optional<bool> held(const QVariantList &values);
+    // none on a failed read, error() saying why. `derived`: the identity
+    // its upgrade gives a row that holds none (Plan::theirIdentity).
+    std::optional<bool> held(const QVariantList &values, const QVariant &derived = {});
 
 private:
     bool m_sameFile = true;

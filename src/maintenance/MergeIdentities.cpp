@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "maintenance/MergeWalk.h"
 
 #include <map>
 
@@ -15,11 +16,39 @@
 // this file neither holds nor removed, and one derived from what the
 // document says (the older file had no identity of its own either, so two
 // shops' documents alike share it), do not tell the document: what it says
-// does, as before identities, and the report names those found so.
+// does, as before identities, and the report names those found so. Nor
+// does one so derived that this file holds, while neither file has revised
+// the document since (saysAlike): the two counters' documents of one key
+// are one only where they say the same.
 
 namespace {
 
 using namespace MergeValues;
+
+// Two counters of one older file each made their own documents after they
+// parted: its upgrade derives alike identities for those of one key and
+// gives each the same revision, so these tell nothing, and the documents
+// are one only where they say the same. A revision either file gave since
+// does tell. Of a document held here at `myKey`: none on a failed read
+// (`error` says why).
+std::optional<bool> saysAlike(MergeWalk::DocumentText &mine, MergeWalk::DocumentText &theirs,
+                              const QVariant &myKey, const QVariant &theirKey,
+                              const QVariant &myRevision, const QVariant &theirRevision,
+                              QString &error)
+{
+    const auto older = [](const QVariant &revision) {
+        return revision.isNull() || revision.toString() == DocumentKinds::olderRevision();
+    };
+    if (!older(myRevision) || !older(theirRevision))
+        return true;
+    const std::optional<QString> here = mine.of(myKey);
+    const std::optional<QString> there = theirs.of(theirKey);
+    if (!here || !there) {
+        error += mine.error() + theirs.error();
+        return std::nullopt;
+    }
+    return *here == *there;
+}
 
 } // namespace
 
@@ -31,9 +60,18 @@ struct DatabaseMerge::Planner::Identities
     {
         Statement theirs;
         Statement mine;
+        // What a document says in each file, where a derived identity alone
+        // would tell it.
+        std::optional<MergeWalk::DocumentText> myText;
+        std::optional<MergeWalk::DocumentText> theirText;
     };
     std::map<QString, Table> tables;
     Statement removed; // whether this file removed an identity
+    // Where the other file keeps no record of what it removed (a file of an
+    // older program), the start of the identities an upgrade derives from
+    // this file's own identity: a document so named that this file neither
+    // holds nor removed since its upgrade may be one it removed before it.
+    QString ownOlder;
 };
 
 DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
@@ -69,6 +107,15 @@ bool DatabaseMerge::Planner::beginIdentities()
             .arg(DocumentKinds::removedTable(), identity));
     if (!known.removed.isValid())
         return failed(QStringLiteral("the documents removed"), known.removed.error());
+    if (!merge.m_other
+             .prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(DocumentKinds::removedTable()))
+             .isValid()) {
+        const Scalar own = merge.m_db.scalar(QStringLiteral("SELECT ") + DocumentKinds::fileIdentitySql());
+        if (!own.ok())
+            return failed(QStringLiteral("the file's identity"), own.error());
+        if (!own.toString().isEmpty())
+            known.ownOlder = QStringLiteral("older/%1/").arg(own.toString());
+    }
     return true;
 }
 
@@ -110,6 +157,10 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
             failed(kind.name, made.theirs.error() + made.mine.error());
             return std::nullopt;
         }
+        const std::vector<DocumentKinds::Table> tables =
+            MergeWalk::heldBy(merge.m_other, kind.tables);
+        made.myText.emplace(merge.m_db, tables);
+        made.theirText.emplace(merge.m_other, tables);
         statements = known.tables.emplace(table, std::move(made)).first;
     }
     Statement &theirs = statements->second.theirs;
@@ -135,6 +186,8 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
             break;
         const QString text = identity.toString();
         const bool fromContent = DocumentKinds::identityFromContent(text);
+        found.untold = found.untold
+            || (!known.ownOlder.isEmpty() && text.startsWith(known.ownOlder));
         derivedOnly = derivedOnly && DocumentKinds::identityDerived(text);
         Statement &mine = statements->second.mine;
         mine.bindAll({identity});
@@ -148,8 +201,23 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         }
         error += mine.error();
         mine.reset();
-        if (found.how == Known::How::Held)
+        if (found.how == Known::How::Held && error.isEmpty()
+            && DocumentKinds::identityDerived(text)) {
+            const std::optional<bool> same =
+                saysAlike(*statements->second.myText, *statements->second.theirText, found.key,
+                          theirKey, found.myRevision, found.theirRevision, error);
+            // Another document here holds the key: the other file's comes
+            // in beside it, as untold as any this file does not hold.
+            if (same && !*same) {
+                Known other;
+                other.untold = found.untold;
+                return other;
+            }
+        }
+        if (found.how == Known::How::Held) {
+            found.untold = false;
             break;
+        }
         if (!held && lookedUp(known.removed, {identity}, error)) {
             found.how = Known::How::Removed;
             found.byContent = fromContent;
@@ -177,6 +245,10 @@ std::optional<bool> DatabaseMerge::Planner::keptByIdentity(const DocumentKinds::
     if (found.how == Known::How::Removed) {
         plan.documents[name].insert(old, {Plan::Fate::Kept, bound, {}});
         plan.removed[name].insert(old);
+        if (found.untold) {
+            untoldRemoved << described;
+            return true;
+        }
         removedHere << described
                 + (found.byContent ? QStringLiteral(" (known by what it says)") : QString());
         return true;

@@ -251,6 +251,8 @@ bool DatabaseMerge::Planner::planSlip(const QString &slip, const SlipHeld &their
             return false;
         if (*kept)
             return true;
+        if (found->untold)
+            untoldIn << QStringLiteral("slip ") + slip;
     }
     ++plan.comingIn[QStringLiteral("Sales")];
     Plan::Planned planned{Plan::Fate::Renumbered, slip.toLongLong(), number};
@@ -734,6 +736,8 @@ bool DatabaseMerge::Planner::KindWalk::document(const QVariant &stored,
         plan.records.push_back(record);
         renumbered << old + QStringLiteral(" -> ") + now.toString();
     }
+    if (found->untold && !found->identified)
+        planner.untoldIn << kind.name + QLatin1Char(' ') + old;
     ++plan.comingIn[name];
     if (kind.posting.posts())
         plan.postings.push_back({kind.posting.documentOf({}, old),
@@ -1040,6 +1044,19 @@ bool DatabaseMerge::Planner::documentsPlanned()
         merge.m_report.addNote(QStringLiteral("Removed here by a reset or a deletion, not brought in"
                                               " again: ")
                                + removedHere.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!untoldIn.isEmpty())
+        merge.m_report.addNote(
+            QStringLiteral("Brought in, though this file may have removed them before it was"
+                           " brought up to date: neither file keeps a record of what the older"
+                           " program removed (a reset, a deletion): ")
+            + untoldIn.join(QStringLiteral(", ")) + QLatin1Char('.'));
+    if (!untoldRemoved.isEmpty())
+        merge.m_report.addNote(
+            QStringLiteral("Not brought in, as this file removed a document named alike (a"
+                           " reset, a deletion) that the other file's cannot be told from, the"
+                           " older program keeping no record of its own; where the other counter"
+                           " made one, enter it again: ")
+            + untoldRemoved.join(QStringLiteral(", ")) + QLatin1Char('.'));
     for (const QString &document : std::as_const(leftOut))
         merge.m_report.addLeftOut(document);
     if (!matchedByContent.isEmpty())

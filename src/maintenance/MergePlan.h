@@ -312,6 +312,12 @@ struct DatabaseMerge::Planner
         bool identified = false;
         // Removed here under an identity derived from what it says.
         bool byContent = false;
+        // Named by an identity derived from this file's own before its
+        // upgrade, that it holds no more, where the other file keeps no
+        // record of what it removed: neither file's record tells whether
+        // this file removed it (before its upgrade, or by a reset since
+        // of its own document of that key) or the other counter made it.
+        bool untold = false;
         // Of a document held here: its identity (the first row's held) and
         // the revision each file holds it at (null in a file before them).
         QVariant identity;
@@ -368,6 +374,7 @@ struct DatabaseMerge::Planner
     // What the open file knows of the document of `kind` the other file
     // stores under `theirKey`; none on a failed read (the merge failed).
     std::optional<Known> known(const DocumentKinds::Kind &kind, const QVariant &theirKey);
+
     // Plans a document known here by its identity (held, or removed, named
     // `described` in the report): true when it is kept (or stays removed),
     // false when it comes in (new here, or in place of this file's, under
@@ -384,6 +391,11 @@ struct DatabaseMerge::Planner
     // by what they say: of a file keeping no identities, and of one naming
     // them by identities derived when it was brought up to date.
     QStringList removedHere;
+    // Those neither file's record tells (Known::untold): kept out where this
+    // file removed a document of their identity, brought in where it did not;
+    // each named.
+    QStringList untoldRemoved;
+    QStringList untoldIn;
     // The documents of the other file that belong to one this file removed
     // (MergeLeftOut.cpp): a return of a bill or of a purchase removed here
     // cannot stand without it, so it is planned as not coming in, nothing of
