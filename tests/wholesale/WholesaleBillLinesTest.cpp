@@ -279,7 +279,7 @@ TEST_F(WholesaleBillLinesTest, AFailingStatementLeavesTheBooksAsBefore)
         const char *trigger;
         std::function<ActionResult(WholesaleBillLinesTest &)> act;
     } cases[] = {
-        {"add", "BEFORE INSERT ON Sales",
+        {"add", "BEFORE UPDATE ON Sales",
          [](auto &t) {
              t.pickA1("2");
              return t.add();
