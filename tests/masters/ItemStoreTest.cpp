@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Numbers.h"
+#include "masters/BatchCategory.h"
 #include "masters/ItemNumbering.h"
 #include "masters/ItemPricing.h"
 #include "masters/ItemStore.h"
@@ -280,6 +281,66 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
     form.itemCode = QStringLiteral("IT7");
     EXPECT_TRUE(save(form, &picked).done);
     EXPECT_EQ(rows(QStringLiteral("SELECT ItemCode FROM LocationItem")), QStringList{"IT1"});
+}
+
+// One code in three categories, each with a batch its own documents brought
+// in, and a batch nothing names, which the first category holds: a new code
+// for one of them takes that category's batches along and leaves the others',
+// so every item's stock stays the sum of the batches that belong to it.
+TEST_F(ItemStoreTest, ANewCodeTakesTheBatchesOfItsOwnCategoryOnly)
+{
+    addItem(QStringLiteral("CAP"), QStringLiteral("IT1"), QStringLiteral("Paracip cap"), 1, 4);
+    addItem(QStringLiteral("SYRUP"), QStringLiteral("IT1"), QStringLiteral("Paracip syrup"), 2, 7);
+    addItem(QStringLiteral("TAB"), QStringLiteral("IT1"), QStringLiteral("Paracip"), 3, 5);
+    exec(QStringLiteral("INSERT INTO LocationItem VALUES ('2028-01-01', 'C1', 'IT1', 3),"
+                        " ('2028-01-01', 'U1', 'IT1', 1), ('2029-01-01', 'S1', 'IT1', 7),"
+                        " ('2030-01-01', 'T1', 'IT1', 5)"));
+    exec(QStringLiteral("INSERT INTO PurchaseItems (Category, ItemCode, BatchNo)"
+                        " VALUES ('CAP', 'IT1', 'C1'), ('TAB', 'IT1', 'T1')"));
+    exec(QStringLiteral("INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity)"
+                        " VALUES ('S1', 'SYRUP', 'IT1', 7)"));
+    const QString stock = QStringLiteral("SELECT Category, ItemCode, Quantity, %1 FROM ItemInfo"
+                                         " ORDER BY Priority")
+                              .arg(BatchCategory::stockOf(QStringLiteral("ItemInfo")));
+    const QString batches =
+        QStringLiteral("SELECT BatchNo, ItemCode FROM LocationItem ORDER BY BatchNo");
+
+    const struct
+    {
+        const char *category;
+        const char *from;
+        const char *to;
+        bool refused;
+        QStringList batches;
+        QStringList stock; // each item's stock and the sum of its batches
+    } changes[] = {
+        {"SYRUP", "IT1", "IT7", false,
+         {"C1|IT1", "S1|IT7", "T1|IT1", "U1|IT1"},
+         {"CAP|IT1|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
+        // The first category, which holds the batch nothing names.
+        {"CAP", "IT1", "IT8", false,
+         {"C1|IT8", "S1|IT7", "T1|IT1", "U1|IT8"},
+         {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
+        // Into the batches of another item: refused, nothing changed.
+        {"TAB", "IT1", "IT7", true,
+         {"C1|IT8", "S1|IT7", "T1|IT1", "U1|IT8"},
+         {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
+        // The last item of the code: every batch row of it follows.
+        {"TAB", "IT1", "IT9", false,
+         {"C1|IT8", "S1|IT7", "T1|IT9", "U1|IT8"},
+         {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT9|5|5"}},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(std::string(c.category) + " " + c.from + " to " + c.to);
+        auto [form, picked] = pick(QLatin1String(c.category), QLatin1String(c.from));
+        form.itemCode = QLatin1String(c.to);
+        const ItemSaveResult saved = save(form, &picked);
+        EXPECT_EQ(saved.outcome,
+                  c.refused ? ActionResult::Outcome::Refused : ActionResult::Outcome::Succeeded)
+            << saved.message().toStdString();
+        EXPECT_EQ(rows(batches), c.batches);
+        EXPECT_EQ(rows(stock), c.stock);
+    }
 }
 
 TEST_F(ItemStoreTest, ACodeIsNotRenamedOntoTheBatchesOfAnotherItem)
