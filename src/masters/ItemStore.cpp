@@ -1,4 +1,5 @@
 #include "masters/ItemStore.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/OpeningBatches.h"
 
@@ -10,7 +11,9 @@
 #include "core/SafeText.h"
 #include "core/Schema.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -341,6 +344,58 @@ ItemSaveResult ItemStore::add(Save &save, const ItemForm &form, const QDate &exp
     return commitAskingForBatches(save, itemCode);
 }
 
+namespace {
+
+// The tables that name an item by its code alone, each with its batch column:
+// the batch rows, and the returns, whose item is their batch's (a sale line's
+// batch belongs to the line's category). The batch rows come last, as the
+// others are told by them.
+struct NamedByBatch
+{
+    const char *table;
+    const char *batch;
+};
+constexpr NamedByBatch kNamedByBatch[] = {
+    {"Cust_Replacement", "BatchNo"},
+    {"Comp_Replacement", "Batch"},
+    {"LocationItem", "BatchNo"},
+};
+
+// Where another category keeps the old code, the batches of the item's own
+// category, and the returns of them, take the new code; the other's stay.
+// Which batch is whose is read from the item's row and documents as they
+// stand, so this runs before either changes.
+bool followOwnBatches(Save &save, const References::Item &from, const References::Item &to)
+{
+    for (const References::Place &place : References().places(Schema::Ref::ItemCode)) {
+        const auto known = std::ranges::find_if(kNamedByBatch, [&](const NamedByBatch &n) {
+            return place.table.compare(QLatin1String(n.table), Qt::CaseInsensitive) == 0;
+        });
+        if (known == std::end(kNamedByBatch))
+            return save.fail(QStringLiteral("%1 names an item by its code alone, and which"
+                                            " category's it is cannot be told.")
+                                 .arg(place.table));
+    }
+    for (const NamedByBatch &named : kNamedByBatch) {
+        const QString table = QLatin1String(named.table);
+        const QString own = table == QLatin1String("LocationItem")
+            ? QStringLiteral("%1 AND %2 = ?3")
+                  .arg(GodownRows::isBatchRow(), BatchCategory::of(table))
+            : QStringLiteral("EXISTS (SELECT 1 FROM LocationItem l WHERE l.ItemCode = ?2"
+                             " AND l.BatchNo = %1.%2 AND %3 AND %4 = ?3)")
+                  .arg(table, QLatin1String(named.batch),
+                       GodownRows::isBatchRow(QStringLiteral("l")),
+                       BatchCategory::of(QStringLiteral("l")));
+        if (!save.exec(QStringLiteral("UPDATE %1 SET ItemCode = ?1 WHERE ItemCode = ?2 AND %2")
+                           .arg(table, own),
+                       {to.code, from.code, from.category}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<ItemStore::KeyChange> ItemStore::keyChange(Save &save, const References::Item &from,
                                                         const References::Item &to)
 {
@@ -359,22 +414,25 @@ std::optional<ItemStore::KeyChange> ItemStore::keyChange(Save &save, const Refer
     }
     if (to.code == from.code)
         return change;
-    // Batch rows carry no category: they follow a new code unless an item of
-    // another category still has the old one, and never into the batches of
-    // another item.
+    // Batch rows carry no category: every one of the old code follows while
+    // no item of another category has that code, else those that belong to
+    // the item's category (followKey); never into the batches of another item.
     const Row batches =
         save.select(QStringLiteral("SELECT NOT EXISTS (SELECT 1 FROM ItemInfo"
                                    "                   WHERE ItemCode = ?1 AND Category <> ?2),"
-                                   " EXISTS (SELECT 1 FROM LocationItem WHERE ItemCode = ?1 AND %1)"
+                                   " EXISTS (SELECT 1 FROM LocationItem B WHERE B.ItemCode = ?1"
+                                   "         AND %1 AND %2)"
                                    " AND EXISTS (SELECT 1 FROM LocationItem"
-                                   "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %1)")
-                        .arg(GodownRows::isBatchRow()),
+                                   "             WHERE ItemCode = ?3 AND ItemCode <> ?1 AND %3)")
+                        .arg(GodownRows::isBatchRow(QStringLiteral("B")),
+                             BatchCategory::belongsTo(QStringLiteral("B"), QStringLiteral("?2")),
+                             GodownRows::isBatchRow()),
                     {from.code, from.category, to.code})
             .first();
     if (!save.ok())
         return std::nullopt;
     change.batchesFollow = batches.number(0) != 0;
-    if (change.batchesFollow && batches.number(1) != 0)
+    if (batches.number(1) != 0)
         change.refused = KeyChange::Refused::BatchesOfAnotherItem;
     return change;
 }
@@ -385,20 +443,23 @@ bool ItemStore::followKey(Save &save, const References::Item &from, const Refere
     // A finished product's godown rows name it by its category in BatchNo,
     // which no mark of the schema says: they are renamed here, before the
     // batch rows follow the code.
-    return save.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
-                                    " WHERE ItemCode = ? AND BatchNo = ? AND ")
-                         + GodownRows::isGodownRow(),
-                     {to.code, to.category, from.code, from.category})
-        && References().renameItem(save, from, to, batchesFollow, recordedAs);
+    if (!save.exec(QStringLiteral("UPDATE LocationItem SET ItemCode = ?, BatchNo = ?"
+                                  " WHERE ItemCode = ? AND BatchNo = ? AND ")
+                       + GodownRows::isGodownRow(),
+                   {to.code, to.category, from.code, from.category}))
+        return false;
+    if (!batchesFollow && to.code != from.code && !followOwnBatches(save, from, to))
+        return false;
+    return References().renameItem(save, from, to, batchesFollow, recordedAs);
 }
 
 bool ItemStore::changeKey(Save &save, const References::Item &from, const References::Item &to,
                           bool batchesFollow, const QString &recordedAs)
 {
-    return save.exec(QStringLiteral("UPDATE ItemInfo SET Category = ?, ItemCode = ?"
+    return followKey(save, from, to, batchesFollow, recordedAs)
+        && save.exec(QStringLiteral("UPDATE ItemInfo SET Category = ?, ItemCode = ?"
                                     " WHERE Category = ? AND ItemCode = ?"),
-                     {to.category, to.code, from.category, from.code})
-        && followKey(save, from, to, batchesFollow, recordedAs);
+                     {to.category, to.code, from.category, from.code});
 }
 
 ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedItem &picked)
@@ -430,12 +491,12 @@ ItemSaveResult ItemStore::update(Save &save, const ItemForm &form, const PickedI
                           {newPriority})))
         return save.failed();
 
+    if (keyChanged && !followKey(save, from, to, change.batchesFollow))
+        return save.failed();
     if (!updateItem(save, form, picked))
         return save.failed();
     if (save.changes() == 0)
         return ActionResult::refused(QStringLiteral("This item is no longer stored; it may have"
                                                     " been deleted meanwhile."));
-    if (keyChanged && !followKey(save, from, to, change.batchesFollow))
-        return save.failed();
     return commitAskingForBatches(save, to.code);
 }

@@ -114,9 +114,9 @@ public:
     // save of a picked item changes it, inside `save`: refused where another
     // item holds the new category and code (Taken), or where a new code
     // would mix the item's batches into another item's batches under it;
-    // else whether the batch rows follow the new code (they do unless an
-    // item of another category still has the old one). None on a failed
-    // read (the save holds it).
+    // else whether every batch row follows the new code (unless an item of
+    // another category still has the old one: then only those that belong
+    // to the item's category do). None on a failed read (the save holds it).
     struct KeyChange
     {
         enum class Refused { No, Taken, BatchesOfAnotherItem };
@@ -126,12 +126,14 @@ public:
     static std::optional<KeyChange> keyChange(Save &save, const References::Item &from,
                                               const References::Item &to);
     // Every place that names the item follows its new category and code: a
-    // finished product's godown rows, every marked column, the batch rows
-    // where `batchesFollow`; the change recorded (RenameRecord), under
-    // `recordedAs` where given.
+    // finished product's godown rows, every marked column, every batch row
+    // of the old code where `batchesFollow`, else those of the item's
+    // category; the change recorded (RenameRecord), under `recordedAs` where
+    // given. Called before the item's own row changes, which tells the
+    // category a batch belongs to.
     static bool followKey(Save &save, const References::Item &from, const References::Item &to,
                           bool batchesFollow, const QString &recordedAs = QString());
-    // The item's own row takes the new category and code, and followKey.
+    // followKey, then the item's own row takes the new category and code.
     static bool changeKey(Save &save, const References::Item &from, const References::Item &to,
                           bool batchesFollow, const QString &recordedAs = QString());
 

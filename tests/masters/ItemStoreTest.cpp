@@ -285,8 +285,9 @@ TEST_F(ItemStoreTest, BatchesStayWithTheOldCodeWhileAnotherCategoryUsesIt)
 
 // One code in three categories, each with a batch its own documents brought
 // in, and a batch nothing names, which the first category holds: a new code
-// for one of them takes that category's batches along and leaves the others',
-// so every item's stock stays the sum of the batches that belong to it.
+// for one of them takes that category's batches, and the returns of them,
+// along and leaves the others', so every item's stock stays the sum of the
+// batches that belong to it.
 TEST_F(ItemStoreTest, ANewCodeTakesTheBatchesOfItsOwnCategoryOnly)
 {
     addItem(QStringLiteral("CAP"), QStringLiteral("IT1"), QStringLiteral("Paracip cap"), 1, 4);
@@ -302,8 +303,14 @@ TEST_F(ItemStoreTest, ANewCodeTakesTheBatchesOfItsOwnCategoryOnly)
     const QString stock = QStringLiteral("SELECT Category, ItemCode, Quantity, %1 FROM ItemInfo"
                                          " ORDER BY Priority")
                               .arg(BatchCategory::stockOf(QStringLiteral("ItemInfo")));
-    const QString batches =
-        QStringLiteral("SELECT BatchNo, ItemCode FROM LocationItem ORDER BY BatchNo");
+    // A sale return of the syrup's batch, one to the supplier of the capsules'.
+    exec(QStringLiteral("INSERT INTO Cust_Replacement (IssueSlipNo, BatchNo, ItemCode)"
+                        " VALUES (1, 'S1', 'IT1')"));
+    exec(QStringLiteral("INSERT INTO Comp_Replacement (SR, Batch, ItemCode) VALUES (1, 'C1', 'IT1')"));
+    const QString batches = QStringLiteral(
+        "SELECT BatchNo, ItemCode FROM LocationItem"
+        " UNION ALL SELECT 'sold ' || BatchNo, ItemCode FROM Cust_Replacement"
+        " UNION ALL SELECT 'bought ' || Batch, ItemCode FROM Comp_Replacement ORDER BY 1");
 
     const struct
     {
@@ -315,19 +322,19 @@ TEST_F(ItemStoreTest, ANewCodeTakesTheBatchesOfItsOwnCategoryOnly)
         QStringList stock; // each item's stock and the sum of its batches
     } changes[] = {
         {"SYRUP", "IT1", "IT7", false,
-         {"C1|IT1", "S1|IT7", "T1|IT1", "U1|IT1"},
+         {"bought C1|IT1", "C1|IT1", "S1|IT7", "sold S1|IT7", "T1|IT1", "U1|IT1"},
          {"CAP|IT1|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
         // The first category, which holds the batch nothing names.
         {"CAP", "IT1", "IT8", false,
-         {"C1|IT8", "S1|IT7", "T1|IT1", "U1|IT8"},
+         {"bought C1|IT8", "C1|IT8", "S1|IT7", "sold S1|IT7", "T1|IT1", "U1|IT8"},
          {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
         // Into the batches of another item: refused, nothing changed.
         {"TAB", "IT1", "IT7", true,
-         {"C1|IT8", "S1|IT7", "T1|IT1", "U1|IT8"},
+         {"bought C1|IT8", "C1|IT8", "S1|IT7", "sold S1|IT7", "T1|IT1", "U1|IT8"},
          {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT1|5|5"}},
         // The last item of the code: every batch row of it follows.
         {"TAB", "IT1", "IT9", false,
-         {"C1|IT8", "S1|IT7", "T1|IT9", "U1|IT8"},
+         {"bought C1|IT8", "C1|IT8", "S1|IT7", "sold S1|IT7", "T1|IT9", "U1|IT8"},
          {"CAP|IT8|4|4", "SYRUP|IT7|7|7", "TAB|IT9|5|5"}},
     };
     for (const auto &c : changes) {
