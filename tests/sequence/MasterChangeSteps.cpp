@@ -115,27 +115,6 @@ bool rawMaterialKept(Sequence &s)
     return true;
 }
 
-// One of the items held changed in the item window by `change`, saved with
-// what it held loaded as the window loads it. A refusal (a code another item
-// holds) is no step taken.
-bool itemChanged(Sequence &s, const std::function<bool(ItemForm &)> &change)
-{
-    const std::vector<Sequence::Item> held = s.itemsHeld();
-    if (held.empty())
-        return false;
-    const Sequence::Item &item = s.oneOf(held);
-    ItemStore store(s.db());
-    const Loaded<std::optional<ItemForm>> loaded = store.load(item.category, item.code);
-    EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
-    if (!loaded.ok() || !loaded->has_value())
-        return false;
-    ItemForm form = **loaded;
-    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
-    if (!change(form))
-        return false;
-    return store.save(form, &picked, QDate(2027, 12, 1)).done;
-}
-
 // A pack of pieces given another count (tablets by 10 or 15, by 3 or 5);
 // an item sold whole or by a named unit keeps its pack.
 bool itemPackChanged(Sequence &s)

@@ -92,28 +92,44 @@ bool partyRenamed(Sequence &s)
 // holds its code refuses the move, which is no step taken.
 bool itemCategoryMoved(Sequence &s)
 {
-    const std::vector<Sequence::Item> held = s.itemsHeld();
-    if (held.empty())
-        return false;
-    const Sequence::Item &item = s.oneOf(held);
-    ItemStore store(s.db());
-    const Loaded<std::optional<ItemForm>> loaded = store.load(item.category, item.code);
-    EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
-    if (!loaded.ok() || !loaded->has_value())
-        return false;
-    ItemForm form = **loaded;
-    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
-    form.category = form.category.endsWith(QLatin1Char('2')) ? form.category.chopped(1)
-                                                              : form.category + QLatin1Char('2');
-    if (!store.save(form, &picked, QDate(2027, 12, 1)).done)
+    QString code, from, to;
+    const bool moved = itemChanged(s, [&](ItemForm &form) {
+        code = form.itemCode;
+        from = form.category;
+        form.category = from.endsWith(QLatin1Char('2')) ? from.chopped(1) : from + QLatin1Char('2');
+        to = form.category;
+        return true;
+    });
+    if (!moved)
         return false;
     EXPECT_EQ(s.column("SELECT Category FROM ItemInfo WHERE ItemCode = ? AND Category IN (?, ?)",
-                       {item.code, item.category, form.category}),
-              QStringList{form.category});
+                       {code, from, to}),
+              QStringList{to});
     return true;
 }
 
 } // namespace
+
+bool itemChanged(Sequence &s, const std::function<bool(ItemForm &)> &change)
+{
+    const std::vector<Sequence::Item> held = s.itemsHeld();
+    ItemStore store(s.db());
+    // From an item drawn on, the first that `change` fits: a change that
+    // fits one item in four is taken as often as one that fits them all.
+    const int first = s.below(int(held.size()));
+    for (size_t i = 0; i < held.size(); ++i) {
+        const Sequence::Item &item = held[(size_t(first) + i) % held.size()];
+        const Loaded<std::optional<ItemForm>> loaded = store.load(item.category, item.code);
+        EXPECT_TRUE(loaded.ok()) << loaded.message().toStdString();
+        if (!loaded.ok() || !loaded->has_value())
+            return false;
+        ItemForm form = **loaded;
+        const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
+        if (change(form))
+            return store.save(form, &picked, QDate(2027, 12, 1)).done;
+    }
+    return false;
+}
 
 void addRenameSteps(Steps &steps)
 {

@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+struct ItemForm;
+
 // A shop driven through its services by a generated sequence of steps: each
 // step makes, changes or removes a document, or changes stock, the way its
 // window would, with values drawn from one seeded generator. The books check
@@ -134,6 +136,11 @@ void addMergeSteps(Steps &steps);
 void addRenameSteps(Steps &steps);
 // An item moved to another category in the item window.
 void addCategorySteps(Steps &steps);
+// One of the items held changed in the item window by `change` (false: the
+// change does not fit it), saved with what it held loaded as the window
+// loads it. A refusal (a code or category another item holds) is no step
+// taken.
+bool itemChanged(Sequence &shop, const std::function<bool(ItemForm &)> &change);
 // The masters changed between documents: a tax's rate, a tax deleted (in use
 // and unused), an account moved between groups, an opening, a raw material
 // of a production deleted, an item's pack, unit or code.
