@@ -766,6 +766,24 @@ QStringList revisionStatements()
                            " AND OLD.%4 IS NOT NULL AND documentrevision() IS NOT NULL"
                            " AND OLD.%3 IS NOT documentrevision() BEGIN %5 END")
                        .arg(name, onTable, revision, identity, recorded);
+            // A row of a document of several rows in this table (the
+            // lines of a return slip, the products of a voucher) written or
+            // taken off revises its other rows: the document changed. A
+            // bill's returns are each a document of their own.
+            if (!kind.slips && !kind.posting.returnsOfBill) {
+                const auto own = [&](const QString &suffix, const QString &event,
+                                     const QString &row) {
+                    return trigger("RevisesOwn%5 AFTER %6 ON %2 WHEN documentrevision() IS NOT NULL"
+                                   " BEGIN UPDATE %3 SET %4 = documentrevision() WHERE %7 = %8.%7"
+                                   " AND rowid IS NOT %8.rowid AND %4 IS NOT documentrevision();"
+                                   " END")
+                        .arg(name, onTable, quoted, revision, suffix, event, key, row);
+                };
+                statements << own(QStringLiteral("Written"), QStringLiteral("INSERT"),
+                                  QStringLiteral("NEW"))
+                           << own(QStringLiteral("TakenOff"), QStringLiteral("DELETE"),
+                                  QStringLiteral("OLD"));
+            }
         }
         // A row of the document's other tables written, changed or taken off
         // revises the document: each row naming it, once a transaction.

@@ -835,7 +835,12 @@ bool DatabaseMerge::keptRow(const QString &document, const QVariant &here, bool 
     QVariantList row;
     for (size_t i = 0; i < stage.columns.size(); ++i)
         row << run.source.value(int(i));
-    int &toBring = (*returns)[returnText(row, run.documentColumn)];
+    // Returns counted by what they say are known by it without identity.
+    QVariantList said = row;
+    if (run.identity >= 0 && run.identity < int(said.size())
+        && !returns->contains(returnText(row, run.documentColumn)))
+        said[run.identity] = QVariant();
+    int &toBring = (*returns)[returnText(said, run.documentColumn)];
     if (toBring <= 0)
         return alike();
     --toBring;

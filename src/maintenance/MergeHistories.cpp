@@ -3,8 +3,12 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
+#include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
+#include "purchasing/PurchaseReturns.h"
 #include "sales/BillDeletion.h"
+#include "wholesale/SaleReturnStore.h"
 
 #include <algorithm>
 #include <map>
@@ -36,13 +40,23 @@ bool isPurchase(const DocumentKinds::Kind &kind)
 }
 
 // The lines of a document taken off for the other file's, whose batches
-// stay held by both files: the bill's and the purchase's.
+// stay held by both files (?1 its key, ?2 a production voucher's batch):
+// the bill's, the purchase's, a return's, the production's made and taken.
 QString batchesOf(const DocumentKinds::Kind &kind)
 {
     if (isBill(kind))
-        return QStringLiteral("SELECT ItemCode, BatchNo FROM SaleItems WHERE IssueSlipNo = ?");
+        return QStringLiteral("SELECT ItemCode, BatchNo FROM SaleItems WHERE IssueSlipNo = ?1");
     if (isPurchase(kind))
-        return QStringLiteral("SELECT ItemCode, BatchNo FROM PurchaseItems WHERE PID = ?");
+        return QStringLiteral("SELECT ItemCode, BatchNo FROM PurchaseItems WHERE PID = ?1");
+    if (kind.id == Id::PurchaseReturn)
+        return QStringLiteral("SELECT ItemCode, Batch FROM Comp_Replacement WHERE SR = ?1");
+    if (kind.id == Id::SaleReturn)
+        return QStringLiteral("SELECT ItemCode, BatchNo FROM Cust_Replacement"
+                              " WHERE DocumentIdentity = ?1");
+    if (kind.id == Id::Production)
+        return QStringLiteral("SELECT ItemCode, ?2 FROM ProductionDetails WHERE PCode = ?1"
+                              " UNION SELECT MaterialCode, BatchNo FROM ProductionMaterials"
+                              " WHERE PCode = ?1 AND ifnull(BatchNo, '') <> ''");
     return QString();
 }
 
@@ -118,6 +132,31 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
         }
         return refused ? QStringLiteral("here: ") + refused->message() : QString();
     }
+    // A production goes as reversing each of its lines would take it: not
+    // once goods it made went out here.
+    if (kind.id == Id::Production) {
+        const std::optional<ActionResult> refused =
+            Production::removalRefusal(merge.m_db, key.toLongLong());
+        if (refused && refused->outcome == ActionResult::Outcome::Failed) {
+            failed(kind.name + QLatin1Char(' ') + key.toString(), refused->message());
+            return std::nullopt;
+        }
+        return refused ? QStringLiteral("here: ") + refused->message() : QString();
+    }
+    // Goods sent back to the supplier come back into their batches: nothing
+    // refuses that. Goods brought back by a customer (a return known by its
+    // identity) go out again only while they are still in their batch.
+    if (kind.id == Id::PurchaseReturn)
+        return QString();
+    if (kind.id == Id::SaleReturn) {
+        const std::optional<ActionResult> refused =
+            SaleReturnStore::removalRefusal(merge.m_db, key.toString());
+        if (refused && refused->outcome == ActionResult::Outcome::Failed) {
+            failed(kind.name, refused->message());
+            return std::nullopt;
+        }
+        return refused ? QStringLiteral("here: ") + refused->message() : QString();
+    }
     if (kind.stock != DocumentKinds::Stock::None)
         return QStringLiteral("a %1 that moved stock is changed here only by hand").arg(kind.name);
     return QString();
@@ -180,7 +219,10 @@ bool DatabaseMerge::Planner::keptBatchesOf(const DocumentKinds::Kind &kind, cons
     if (sql.isEmpty())
         return true;
     const Loaded<Rows> lines =
-        merge.m_db.read(QStringLiteral("The lines could not be read."), sql, {key});
+        merge.m_db.read(QStringLiteral("The lines could not be read."), sql,
+                        kind.id == Id::Production
+                            ? QVariantList{key, BatchCategory::productionBatch(key.toLongLong())}
+                            : QVariantList{key});
     if (!lines.ok())
         return failed(kind.name + QLatin1Char(' ') + key.toString(), lines.message());
     for (int i = 0; i < lines->size(); ++i)
@@ -284,7 +326,9 @@ bool DatabaseMerge::Planner::removedThere()
                                         .arg(described));
             continue;
         }
-        const std::optional<QString> refused = cannotReplace(*kind, key);
+        // A bill's return is a document of one row, known by its identity.
+        const QVariant taken = kind->posting.returnsOfBill ? removed : key;
+        const std::optional<QString> refused = cannotReplace(*kind, taken);
         if (!refused)
             return false;
         if (!refused->isEmpty()) {
@@ -294,8 +338,8 @@ bool DatabaseMerge::Planner::removedThere()
             continue;
         }
         merge.m_report.addSince(MergeReport::Since::Removed, described);
-        plan.replaced.push_back({&*kind, key, false});
-        if (!keptBatchesOf(*kind, key))
+        plan.replaced.push_back({&*kind, taken, false});
+        if (!keptBatchesOf(*kind, taken))
             return false;
     }
     if (!theirs.error().isEmpty())
@@ -397,8 +441,11 @@ bool DatabaseMerge::takeOffReplaced()
     for (const Plan::Replaced &replaced : m_plan->replaced) {
         const qint64 key = replaced.here.toLongLong();
         const bool taken = isBill(*replaced.kind) ? BillDeletion::remove(*m_save, key)
-            : isPurchase(*replaced.kind)
-            ? PurchaseBillStore::remove(*m_save, key)
+            : isPurchase(*replaced.kind)                ? PurchaseBillStore::remove(*m_save, key)
+            : replaced.kind->id == Id::Production      ? Production(m_db).remove(*m_save, key)
+            : replaced.kind->id == Id::PurchaseReturn  ? PurchaseReturns::remove(*m_save, key)
+            : replaced.kind->id == Id::SaleReturn
+            ? SaleReturnStore::remove(*m_save, replaced.here.toString())
             : DocumentKinds::removePostings(*m_save, *replaced.kind, replaced.here)
                 && DocumentKinds::removeRows(*m_save, *replaced.kind, replaced.here);
         if (!taken)

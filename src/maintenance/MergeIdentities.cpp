@@ -192,7 +192,10 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         Statement &mine = statements->second.mine;
         mine.bindAll({identity});
         const bool held = mine.next();
-        if (held && !fromContent) {
+        // Derived from what it says, an identity names one document only
+        // in files of one shop (a copy, or merged before): there its
+        // revisions tell what became of it since.
+        if (held && (!fromContent || plan.copyOrMerged)) {
             found.how = Known::How::Held;
             found.key = mine.value(0);
             found.identity = identity;

@@ -454,18 +454,13 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
     // the other file since are named.
     if (plan.removed.value(QStringLiteral("Sales")).contains(bill.key()))
         return returnsOfRemovedBill(stored);
-    // This file's rows are counted by what they say, their identities left
-    // out, against the other file's rows that have none.
-    const auto read = [&](Statement &rows, const QVariant &key, QHash<QString, int> &counted,
-                          std::vector<QVariantList> *all) {
+    const auto read = [&](Statement &rows, const QVariant &key, std::vector<QVariantList> &all) {
         rows.bindAll({key});
         while (rows.next()) {
             QVariantList row;
             for (int c = 0; c < int(stage.columns.size()); ++c)
-                row << (c == walk.identity && !all ? QVariant() : rows.value(c));
-            ++counted[returnText(row, walk.slip)];
-            if (all)
-                all->push_back(row);
+                row << rows.value(c);
+            all.push_back(row);
         }
         const QString error = rows.error();
         rows.reset();
@@ -478,7 +473,8 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
     QHash<QString, int> there;
     QHash<QString, int> here;
     std::vector<QVariantList> rows;
-    QString error = read(walk.theirs, stored, there, &rows);
+    std::vector<QVariantList> mine;
+    QString error = read(walk.theirs, stored, rows);
     // Returns named by identities derived when an older file was brought
     // up to date are counted by what they say, as their bill was told.
     const bool identified = walk.identity >= 0 && !rows.empty()
@@ -487,9 +483,19 @@ bool DatabaseMerge::Planner::keptBillReturns(const QVariant &stored)
                return !identity.isNull() && !DocumentKinds::identityDerived(identity.toString());
            });
     if (!identified)
-        error += read(walk.mine, bill->key, here, nullptr);
+        error += read(walk.mine, bill->key, mine);
     if (!error.isEmpty())
         return failed(QStringLiteral("the returns"), error);
+    // Counted by what they say, both files' rows leave their identities
+    // out: an upgraded file's return held by both is one return, whichever
+    // identity each file gave it (returnText, as the rows come in).
+    for (const auto &[side, counted] : {std::pair{&rows, &there}, std::pair{&mine, &here}}) {
+        for (QVariantList &row : *side) {
+            if (!identified && walk.identity >= 0)
+                row[walk.identity] = QVariant();
+            ++(*counted)[returnText(row, walk.slip)];
+        }
+    }
     QHash<QString, int> toBring;
     if (identified) {
         const std::optional<QHash<QString, int>> unknown =

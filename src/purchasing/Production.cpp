@@ -184,6 +184,32 @@ bool moveProductBatch(Save &save, qint64 voucher, const QString &category, const
                         : StockMoves::move(save, category, product, batch, quantity);
 }
 
+// Why a voucher line (?1 voucher, ?2 product, ?3 category) cannot be
+// reversed for its godowns: its stock goes back into godown rows only, and
+// a godown no longer in the list would make rows that read as batches.
+// None when each godown stands; a failed read as a failure.
+std::optional<ActionResult> godownGone(Database &db, const QVariantList &lineKey)
+{
+    const Loaded<Rows> godowns = db.read(
+        QStringLiteral("The production line could not be read."),
+        QStringLiteral("SELECT g.Location FROM (SELECT Location, 0 AS o, rowid AS r"
+                       " FROM ProductionDetails WHERE PCode = ?1 AND ItemCode = ?2"
+                       " AND Category = ?3 UNION ALL SELECT Location, 1, rowid")
+            + kLineTakings
+            + QStringLiteral(") g WHERE NOT EXISTS (SELECT 1 FROM Location l"
+                             " WHERE l.Location = g.Location) ORDER BY g.o, g.r LIMIT 1"),
+        lineKey);
+    if (!godowns.ok())
+        return godowns.result();
+    if (godowns->isEmpty())
+        return std::nullopt;
+    return ActionResult::refused(
+        QStringLiteral("The godown \"%1\" of this production line is no longer in the"
+                       " godown list.")
+            .arg(godowns->first().text(0)),
+        QStringLiteral("CmbLocation"));
+}
+
 } // namespace
 
 Loaded<QStringList> Production::godowns()
@@ -439,6 +465,14 @@ ActionResult Production::save(const Entry &entry, const Confirm &confirm)
 ActionResult Production::reverse(const LineKey &key)
 {
     Save save(m_db, QStringLiteral("The production line could not be reversed."));
+    const ActionResult reversed = reverseIn(save, key);
+    if (!reversed.done)
+        return reversed;
+    return save.commit(QString(), QStringLiteral("CmbProduct"));
+}
+
+ActionResult Production::reverseIn(Save &save, const LineKey &key)
+{
     const Rows stored = save.select(
         QStringLiteral("SELECT rowid, Location, Category, ItemCode, Quantity FROM ProductionDetails"
                        " WHERE PCode = ? AND ItemCode = ? AND Category = ?"
@@ -466,25 +500,8 @@ ActionResult Production::reverse(const LineKey &key)
     if (!save.ok())
         return save.failed();
 
-    // The stock goes back into godown rows only: a godown no longer in the
-    // list would make rows that read as batches.
-    QStringList godowns{godown};
-    for (int i = 0; i < taken.size(); ++i) {
-        if (!godowns.contains(taken.at(i).text(0)))
-            godowns << taken.at(i).text(0);
-    }
-    for (const QString &place : godowns) {
-        const Scalar kept = save.scalar(
-            QStringLiteral("SELECT count(*) FROM Location WHERE Location = ?"), {place});
-        if (!save.ok())
-            return save.failed();
-        if (kept.toLongLong() == 0)
-            return ActionResult::refused(
-                QStringLiteral("The godown \"%1\" of this production line is no longer in the"
-                               " godown list.")
-                    .arg(place),
-                QStringLiteral("CmbLocation"));
-    }
+    if (std::optional<ActionResult> gone = godownGone(save.db(), lineKey))
+        return *gone;
 
     // The raw materials back into their godown rows and into the batches
     // they came from; the product out of its godown row and out of the
@@ -533,5 +550,46 @@ ActionResult Production::reverse(const LineKey &key)
                       {line.value(0)})
         || !StockMoves::dropEmptyBatch(save, product, BatchCategory::productionBatch(key.voucher)))
         return save.failed();
-    return save.commit(QString(), QStringLiteral("CmbProduct"));
+    return ActionResult::succeeded();
+}
+
+namespace {
+
+// A voucher's lines, as reverse() finds each: voucher, product, category,
+// and the quantity made.
+const QString kVoucherLines = QStringLiteral(
+    "SELECT PCode, ItemCode, Category, Quantity FROM ProductionDetails WHERE PCode = ?"
+    " ORDER BY rowid");
+
+} // namespace
+
+std::optional<ActionResult> Production::removalRefusal(Database &db, qint64 number)
+{
+    const QString unread = QStringLiteral("The production voucher could not be read.");
+    const Loaded<Rows> lines = db.read(unread, kVoucherLines, {number});
+    if (!lines.ok())
+        return lines.result();
+    for (int i = 0; i < lines->size(); ++i) {
+        const Row line = lines->at(i);
+        if (std::optional<ActionResult> gone =
+                godownGone(db, {line.value(0), line.value(1), line.value(2)}))
+            return gone;
+        if (std::optional<ActionResult> refusal = StockMoves::takeBackRefusal(
+                db, line.text(2), line.text(1), BatchCategory::productionBatch(number),
+                -line.number(3)))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
+bool Production::remove(Save &save, qint64 number)
+{
+    const Rows lines = save.select(kVoucherLines, {number});
+    for (int i = 0; save.ok() && i < lines.size(); ++i) {
+        const ActionResult reversed =
+            reverseIn(save, {number, lines.at(i).text(2), lines.at(i).text(1)});
+        if (!reversed.done)
+            return save.ok() ? save.refuse(reversed) : false;
+    }
+    return save.ok();
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class Database;
+class Save;
 
 // Production vouchers: a quantity of a finished good made at a production
 // godown out of the raw materials of its bill of materials. A voucher line
@@ -140,6 +141,16 @@ public:
     // transaction.
     ActionResult reverse(const LineKey &key);
 
+    // Why the voucher `number` may not be taken off whole, as reversing each
+    // of its lines would take it: a godown of it no longer in the list, or
+    // goods it made gone out since. None when it may go; a failed read as a
+    // failure.
+    static std::optional<ActionResult> removalRefusal(Database &db, qint64 number);
+    // Inside the caller's Save, each line of the voucher `number` reversed
+    // as reverse() reverses it; false on a failure or a refusal, which the
+    // Save holds.
+    bool remove(Save &save, qint64 number);
+
     // The messages of the save, built from a line of the bill.
     static QString notAtGodownMessage(const ProductComposition::Line &line);
     static QString shortageQuestion(const ProductComposition::Line &line);
@@ -151,6 +162,9 @@ public:
     static bool isShort(double need, double stock);
 
 private:
+    // reverse() inside the caller's Save, not committed: succeeded, refused
+    // (nothing more to be written) or the Save's failure.
+    ActionResult reverseIn(Save &save, const LineKey &key);
     // The bill of materials into `bill`, done() when every line holds a
     // quantity; else the read's failure or the refusal of the first line
     // without one.

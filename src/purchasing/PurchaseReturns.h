@@ -197,6 +197,13 @@ public:
     // a Yes that was written and after a No.
     ActionResult makeReturn(PurchaseReturnEntry &entry, const Ask &ask);
 
+    // Inside the caller's Save, the return slip `slip` taken off whole: each
+    // line's goods go back into the batch they left, under the category of
+    // the purchase line they were bought on, then its rows go. Nothing here
+    // refuses it; false on a failure (a batch no longer held), which the
+    // Save holds.
+    static bool remove(Save &save, qint64 slip);
+
 private:
     Database &m_db;
     const ReturnPolicy m_policy;

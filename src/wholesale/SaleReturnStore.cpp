@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
+#include "core/Postings.h"
 #include "core/RowReads.h"
 #include "core/SafeText.h"
 #include "core/TextPrefix.h"
@@ -375,4 +376,69 @@ ActionResult SaleReturnStore::makeReturn(SaleReturnEntry &entry, const Ask &ask)
     if (result.done)
         entry.clearLine();
     return result;
+}
+
+namespace {
+
+// A return row by its identity: the slip, the sale line's category, the
+// item, the batch, and what it brought back in stock units as the bill's
+// window counts it.
+struct StoredReturn
+{
+    qint64 slip = 0;
+    QString category;
+    QString itemCode;
+    QString batchNo;
+    double stock = 0;
+    Postings::Document pair; // the bill's returns' pair
+};
+
+const QString kStoredReturn = QStringLiteral(
+    "SELECT R.IssueSlipNo, (SELECT I.Category FROM SaleItems I WHERE I.IssueSlipNo = R.IssueSlipNo"
+    " AND I.ItemCode = R.ItemCode AND I.BatchNo = R.BatchNo LIMIT 1), R.ItemCode, R.BatchNo,"
+    " R.Quantity, R.Unit, (SELECT BillType FROM Sales S WHERE S.IssueSlipNo = R.IssueSlipNo LIMIT 1),"
+    " (SELECT FormDate FROM Sales S WHERE S.IssueSlipNo = R.IssueSlipNo LIMIT 1),"
+    " (SELECT BillNo FROM Sales S WHERE S.IssueSlipNo = R.IssueSlipNo LIMIT 1)"
+    " FROM Cust_Replacement R WHERE R.DocumentIdentity = ? LIMIT 1");
+
+std::optional<StoredReturn> storedReturn(const Rows &rows)
+{
+    if (rows.isEmpty())
+        return std::nullopt;
+    const Row row = rows.first();
+    const BillPolicy &policy = BillPolicy::soldBy(row.text(6), row.text(7));
+    return StoredReturn{row.value(0).toLongLong(), row.text(1), row.text(2), row.text(3),
+                        policy.stockQuantity(row.number(4), row.text(5)),
+                        Postings::saleReturnOf(row.text(6), row.text(8))};
+}
+
+} // namespace
+
+std::optional<ActionResult> SaleReturnStore::removalRefusal(Database &db,
+                                                            const QString &identity)
+{
+    const Loaded<Rows> rows =
+        db.read(QStringLiteral("The return could not be read."), kStoredReturn, {identity});
+    if (!rows.ok())
+        return rows.result();
+    const std::optional<StoredReturn> stored = storedReturn(*rows);
+    if (!stored)
+        return std::nullopt;
+    return StockMoves::takeBackRefusal(db, stored->category, stored->itemCode, stored->batchNo,
+                                       -stored->stock);
+}
+
+bool SaleReturnStore::remove(Save &save, const QString &identity)
+{
+    const std::optional<StoredReturn> stored = storedReturn(save.select(kStoredReturn, {identity}));
+    if (!save.ok())
+        return false;
+    if (!stored)
+        return true;
+    return StockMoves::takeBack(save, stored->category, stored->itemCode, stored->batchNo,
+                                -stored->stock)
+        && save.exec(QStringLiteral("DELETE FROM Cust_Replacement WHERE DocumentIdentity = ?"),
+                     {identity})
+        // Written anew where returns of the bill remain.
+        && Postings::remove(save, stored->pair) && SaleReturnPair::post(save, stored->slip);
 }

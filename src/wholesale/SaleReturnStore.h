@@ -153,6 +153,16 @@ public:
     // boxes are emptied after a return and after a repeated one.
     ActionResult makeReturn(SaleReturnEntry &entry, const Ask &ask);
 
+    // Why the return row known by `identity` may not be taken off: the goods
+    // it brought back went out of their batch since. None when it may go;
+    // a failed read as a failure.
+    static std::optional<ActionResult> removalRefusal(Database &db, const QString &identity);
+    // Inside the caller's Save, that return taken off: its goods out of the
+    // sale line's item and batch again, the row gone and the bill's returns'
+    // pair written anew. Its refusal is not looked at; false on a failure,
+    // which the Save holds.
+    static bool remove(Save &save, const QString &identity);
+
 private:
     Database &m_db;
     const ReturnPolicy m_policy;

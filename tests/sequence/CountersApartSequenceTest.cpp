@@ -902,13 +902,9 @@ TEST(CountersApartSequenceTest, EachMergeTakesWhatEachCounterChangedSinceTheyPar
 }
 
 // Two counters of the previous version first, their files brought up to
-// date and merged, then on as the test above. Off until the merge keeps
-// once each document such files held when they parted (a sale return of
-// then comes in again at every merge, and with the file's identity kept the
-// documents each made since are lost); run with
-// --gtest_also_run_disabled_tests.
-TEST(CountersApartSequenceTest, DISABLED_TwoCountersOfThePreviousVersionGoOnAfterTheirMerge)
+// date and merged, then on as the test above.
+TEST(CountersApartSequenceTest, TwoCountersOfThePreviousVersionGoOnAfterTheirMerge)
 {
-    runCountersApart(seedsFrom("TESSELIN_COUNTERS_APART_SEEDS", {102}),
+    runCountersApart(seedsFrom("TESSELIN_COUNTERS_APART_SEEDS", {102, 105}),
                      [](quint32) { return true; });
 }

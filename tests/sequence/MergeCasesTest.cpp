@@ -57,14 +57,6 @@ void returnedAgain(Sequence &shop, qint64 slip, const QString &batch, double qua
               (QStringList{"1", "2"}));
 }
 
-// A voucher of the balm made at the works, saved.
-void produce(Sequence &shop, qint64 voucher, double quantity)
-{
-    const ActionResult made = Production(shop.db()).save(
-        {Sequence::kWorks, QString::number(voucher), "OWN", "F1", quantity, kDay}, shop.yes);
-    EXPECT_TRUE(made.done) << made.message().toStdString();
-}
-
 // The two shops of a case: the documents each holds before the merge. With
 // `apart`, the other shop is a copy of the open one taken after `trade`,
 // and both go on apart.
@@ -105,13 +97,7 @@ void supplierTypedOver(Sequence &shop, qint64 pid, const QString &supplier)
 {
     shop.exec("INSERT INTO LedgerGroup (Name, GroupName) VALUES (?, 'Sundry Creditors')",
               {supplier});
-    PurchaseBillStore store(shop.db());
-    const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid);
-    ASSERT_TRUE(stored.ok() && stored->found);
-    PurchaseHeader header = stored->header;
-    header.supplier = supplier;
-    const ActionResult saved = store.save(header, stored->totals, QStringLiteral("clerk"));
-    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+    purchaseHeaderSaved(shop, pid, [&](PurchaseHeader &header) { header.supplier = supplier; });
 }
 
 void PrintTo(const MergeCase &c, std::ostream *out)
@@ -185,8 +171,8 @@ const MergeCase kCases[] = {
              buy(*shop, kDay, "TAB", "P500", "B1", tablets);
              buy(*shop, kDay, "SYP", "C20", "S1", tablets / 2);
          }
-         produce(open, 1, 10);
-         produce(other, 1, 4);
+         produce(open, kDay, 1, 10);
+         produce(other, kDay, 1, 4);
      }},
     // A copy goes on apart: each counter returns goods of a bill and of a
     // purchase both hold, on the same return slip numbers.
@@ -270,17 +256,6 @@ const MergeCase kCases[] = {
          expectBooksBalance(open.db());
      }},
 };
-
-// The reset for a new period with every option but the deletion of the
-// parties, whose reports are what is compared.
-void resetForANewPeriod(Sequence &shop)
-{
-    PeriodResetOptions options = PeriodResetOptions::everyOption();
-    options.keepPriceHistory = true;
-    options.customers = options.suppliers = false;
-    const ActionResult reset = PeriodReset::run(shop.db(), options, {});
-    EXPECT_TRUE(reset.done) << reset.message().toStdString();
-}
 
 // The bills of one day deleted Date Wise: what they moved is carried into
 // the opening stock, each batch's opening row added to in place.
@@ -583,11 +558,11 @@ const MergeCase kIdentityCases[] = {
      [](Sequence &open, Sequence &) {
          buy(open, kDay, "TAB", "P500", "B1", 100);
          buy(open, kDay, "SYP", "C20", "S1", 50);
-         produce(open, 1, 5);
+         produce(open, kDay, 1, 5);
      },
      [](Sequence &open, Sequence &other) {
          renameTheWorks(open, QStringLiteral("Factory"));
-         produce(other, 2, 4);
+         produce(other, kDay, 2, 4);
      },
      [](Sequence &open, const QString &) {
          EXPECT_EQ(open.column("SELECT (SELECT count(*) FROM Location WHERE Location = 'Works')"

@@ -4,12 +4,15 @@
 #include "accounts/LedgerAccounts.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "enquiries/StockCorrection.h"
+#include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "sales/BillDeletion.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
 #include "vouchers/VoucherPolicy.h"
 #include "vouchers/VoucherStore.h"
+#include "wholesale/SaleReturnStore.h"
 
 #include <QTemporaryDir>
 
@@ -66,6 +69,34 @@ void lineAdded(Sequence &shop, qint64 slip, const QString &category, const QStri
         const ActionResult added = store.addLine(bill, line, shop.yes, kDay);
         ASSERT_TRUE(added.done) << added.message().toStdString();
     });
+}
+
+// The balm's line of production voucher 1 reversed, as its window reverses
+// it: the voucher goes with its only line.
+void productionReversed(Sequence &shop)
+{
+    const ActionResult reversed = Production(shop.db()).reverse({1, "OWN", "F1"});
+    ASSERT_TRUE(reversed.done) << reversed.message().toStdString();
+}
+
+// The one return of the bill on `slip` taken off through its store, as the
+// merge takes one off.
+void returnTakenOff(Sequence &shop, qint64 slip)
+{
+    const QStringList returns =
+        shop.column("SELECT DocumentIdentity FROM Cust_Replacement WHERE IssueSlipNo = ?", {slip});
+    ASSERT_EQ(returns.size(), 1);
+    Save save(shop.db(), QStringLiteral("The return could not be taken off."));
+    ASSERT_TRUE(SaleReturnStore::remove(save, returns.front())) << save.error().toStdString();
+    const ActionResult done = save.commit();
+    ASSERT_TRUE(done.done) << done.message().toStdString();
+}
+
+// Batch B1 counted empty, as the stock correction window counts it.
+void batchCountedEmpty(Sequence &shop)
+{
+    const ActionResult counted = StockCorrection(shop.db()).apply("P500", "B1", "0");
+    ASSERT_TRUE(counted.done) << counted.message().toStdString();
 }
 
 // The bill's first line taken off.
@@ -183,9 +214,11 @@ void PrintTo(const HistoryCase &c, std::ostream *out)
 }
 
 // The shop buys the tablets and the syrup and bills once; the copy, taken
-// then, bills twice, takes a journal and buys tablets of batch B9 (purchase
-// 3, none sold); merged back. Both then hold bills on slips 1-3, the journal
-// and the three purchases.
+// then, bills twice, takes a journal, buys tablets of batch B9 (purchase
+// 3, none sold), makes 4 of the balm (production voucher 1, its batch "1")
+// sends 2 of B1 back (return slip 1) and takes 1 of B1 back on slip 1;
+// merged back. Both then hold bills on slips 1-3, the journal, the three
+// purchases, the voucher and both returns.
 void sharedBeforeTheCases(Sequence &open, Sequence &copy)
 {
     addBank(open);
@@ -197,6 +230,9 @@ void sharedBeforeTheCases(Sequence &open, Sequence &copy)
     sell(copy, kDay, {{"SYP", "S2", "1"}, {"TAB", "B1", "1"}});
     ASSERT_TRUE(voucher(copy, kDay, VoucherPolicy::journal(), kBank, Sequence::kCash, 300));
     ASSERT_EQ(buy(copy, kDay, "TAB", "P500", "B9", 10), 3);
+    produce(copy, kDay, 1, 4);
+    returnBought(copy, kDay, "B1", 2);
+    returnSold(copy, kDay, 1, "B1", 1);
     QTemporaryDir folder;
     const QString file = folder.filePath("Copy.mdb");
     ASSERT_TRUE(writeMergeFile(copy, file));
@@ -252,6 +288,32 @@ const HistoryCase kHistoryCases[] = {
     {"AMergedPurchaseDeletedAtTheCopyIsRemovedHere",
      [](Sequence &, Sequence &copy) { purchaseDeleted(copy, 3); }, true,
      {"removed here too:\n  purchase 3"}},
+    // Saved again at the copy, the voucher's line makes 2 more.
+    {"AProductionChangedAtTheCopyArrivesWithItsStock",
+     [](Sequence &, Sequence &copy) { produce(copy, kDay, 1, 2); }, true,
+     {"brought in in place of this file's:\n  production voucher 1"}},
+    {"AProductionChangedAtTheCopyAfterASaleOfItsGoodsHereStaysAndIsNamed",
+     [](Sequence &open, Sequence &copy) {
+         sell(open, kDay, {{"OWN", "1", "3"}});
+         produce(copy, kDay, 1, 2);
+     },
+     false, {"production voucher 1", "changed at the other counter, but here: "}},
+    // A line of the syrup added at the copy to return slip 1.
+    {"APurchaseReturnChangedAtTheCopyArrivesWithItsStock",
+     [](Sequence &, Sequence &copy) { returnBought(copy, kDay, "S2", 1, 1); }, true,
+     {"brought in in place of this file's:\n  purchase return 1"}},
+    {"ASaleReturnTakenOffAtTheCopyIsTakenOffHere",
+     [](Sequence &, Sequence &copy) { returnTakenOff(copy, 1); }, true,
+     {"removed here too:\n  sale return 1"}},
+    {"ASaleReturnTakenOffAtTheCopyAfterItsBatchWasCountedEmptyHereStaysAndIsNamed",
+     [](Sequence &open, Sequence &copy) {
+         batchCountedEmpty(open);
+         returnTakenOff(copy, 1);
+     },
+     false, {"sale return 1", "removed at the other counter, but here: "}},
+    {"AMergedProductionReversedAtTheCopyIsRemovedHere",
+     [](Sequence &, Sequence &copy) { productionReversed(copy); }, true,
+     {"removed here too:\n  production voucher 1"}},
 };
 
 class MergeHistoriesTest : public ::testing::TestWithParam<HistoryCase>

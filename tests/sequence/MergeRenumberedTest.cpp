@@ -2,7 +2,6 @@
 #include "StockFigures.h"
 
 #include "enquiries/StockCorrection.h"
-#include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "sales/SaleBillStore.h"
 #include "support/BooksCheck.h"
@@ -20,14 +19,6 @@
 namespace renumbered {
 
 const QDate kDay{2026, 4, 10};
-
-// A voucher of the balm made at the works, saved.
-void produce(Sequence &shop, qint64 voucher, double quantity)
-{
-    const ActionResult made = Production(shop.db()).save(
-        {Sequence::kWorks, QString::number(voucher), "OWN", "F1", quantity, kDay}, shop.yes);
-    EXPECT_TRUE(made.done) << made.message().toStdString();
-}
 
 // An order of the shop's doctor (a sale order) or supplier (a purchase
 // order) of ten tablets, stored under `number` on `day`, as its window's
@@ -76,13 +67,7 @@ void billOnOrder(Sequence &shop, qint64 slip, const QString &number)
 // The purchase of `pid` opened, its order typed in and saved again.
 void purchaseOnOrder(Sequence &shop, qint64 pid, const QString &number)
 {
-    PurchaseBillStore store(shop.db());
-    const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid);
-    ASSERT_TRUE(stored.ok() && stored->found);
-    PurchaseHeader header = stored->header;
-    header.orderNo = number;
-    const ActionResult saved = store.save(header, stored->totals, QStringLiteral("clerk"));
-    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+    purchaseHeaderSaved(shop, pid, [&](PurchaseHeader &header) { header.orderNo = number; });
 }
 
 // Each production voucher's batch of the balm, in the vouchers' order: what
@@ -142,17 +127,17 @@ const RenumberedCase kCases[] = {
     // return of it made here goes back into that batch.
     {"ASaleFromTheCopysRenumberedProduction",
      [](Sequence &open, Sequence &copy) {
-         produce(open, 1, 4);
+         produce(open, kDay, 1, 4);
          sell(open, kDay, {{"OWN", "1", "1"}});
-         produce(copy, 1, 3);
+         produce(copy, kDay, 1, 3);
          sell(copy, kDay, {{"OWN", "1", "1"}});
      },
      kSoldFrom,
      [](Sequence &open) { returnSold(open, kDay, 2, "2", 1); }},
     {"AReturnAtTheCopyOfASaleFromItsRenumberedProduction",
      [](Sequence &open, Sequence &copy) {
-         produce(open, 1, 4);
-         produce(copy, 1, 3);
+         produce(open, kDay, 1, 4);
+         produce(copy, kDay, 1, 3);
          const qint64 slip = sell(copy, kDay, {{"OWN", "1", "2"}}).issueSlip;
          returnSold(copy, kDay, slip, "1", 1);
      },
@@ -160,8 +145,8 @@ const RenumberedCase kCases[] = {
      " ON r.ItemCode = d.ItemCode AND r.BatchNo = CAST(d.PCode AS TEXT) ORDER BY r.rowid"},
     {"ACorrectionAtTheCopyOfItsRenumberedProductionsBatch",
      [](Sequence &open, Sequence &copy) {
-         produce(open, 1, 4);
-         produce(copy, 1, 3);
+         produce(open, kDay, 1, 4);
+         produce(copy, kDay, 1, 3);
          const ActionResult counted = StockCorrection(copy.db()).apply("F1", "1", "5");
          EXPECT_TRUE(counted.done) << counted.message().toStdString();
      },

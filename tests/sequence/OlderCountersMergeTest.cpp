@@ -4,7 +4,6 @@
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "core/Startup.h"
-#include "maintenance/PeriodReset.h"
 #include "support/BooksCheck.h"
 #include "support/PartyReports.h"
 #include "vouchers/VoucherPolicy.h"
@@ -85,15 +84,6 @@ bool olderMergeFile(Sequence &copy, const QString &path, bool upgraded)
         return file != nullptr;
     }
     return true;
-}
-
-void resetForANewPeriod(Sequence &shop)
-{
-    PeriodResetOptions options = PeriodResetOptions::everyOption();
-    options.keepPriceHistory = true;
-    options.customers = options.suppliers = false;
-    const ActionResult reset = PeriodReset::run(shop.db(), options, {});
-    EXPECT_TRUE(reset.done) << reset.message().toStdString();
 }
 
 // The shop's opening rows of a batch: each one's quantity.
@@ -178,6 +168,26 @@ const OlderCase kOlderCases[] = {
          slipPurchaseAndVoucher(copy, "S3", "3", 70);
      },
      {}, true, bothCountersKept},
+    // A return of the shared bill, held by both files when they parted,
+    // stays one return: each file's upgrade named it alike, and what it
+    // says is the same.
+    {"AReturnBothFilesHeldWhenTheyParted",
+     [](Sequence &open) {
+         sharedTrade(open);
+         returnSold(open, kDay, 1, "B1", 2);
+     },
+     [](Sequence &open, Sequence &copy) {
+         slipPurchaseAndVoucher(open, "S2", "2", 60);
+         slipPurchaseAndVoucher(copy, "S3", "3", 70);
+     },
+     {}, true,
+     [](Sequence &open, const QString &report, const Figures &figures) {
+         bothCountersKept(open, report, figures);
+         EXPECT_EQ(open.column("SELECT count(*) || ' ' || printf('%g', sum(Quantity))"
+                               " FROM Cust_Replacement"),
+                   QStringList{"1 2"})
+             << report.toStdString();
+     }},
     // A year end here carries the 2 sold of the opening batch into its row
     // (50 -> 48): the second counter's row of the batch, as it stood, is
     // that row, not new stock.

@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "masters/BatchCategory.h"
 #include "enquiries/StockRegister.h"
+#include "maintenance/PeriodReset.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "trade/ItemSearch.h"
 #include "sales/SaleBillStore.h"
@@ -162,6 +163,15 @@ std::optional<QString> mergeByTheRules(Sequence &open, const QString &file)
     if (!merged.ok())
         return std::nullopt;
     return merged->text();
+}
+
+void resetForANewPeriod(Sequence &shop)
+{
+    PeriodResetOptions options = PeriodResetOptions::everyOption();
+    options.keepPriceHistory = true;
+    options.customers = options.suppliers = false;
+    const ActionResult reset = PeriodReset::run(shop.db(), options, {});
+    EXPECT_TRUE(reset.done) << reset.message().toStdString();
 }
 
 namespace {

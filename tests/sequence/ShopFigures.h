@@ -61,6 +61,10 @@ std::unique_ptr<Database> mergeFileOf(Sequence &shop, const QString &path);
 using MergeThrough = std::function<std::optional<QString>(Sequence &open, const QString &file)>;
 std::optional<QString> mergeByTheRules(Sequence &open, const QString &file);
 
+// The reset for a new period with every option but the deletion of the
+// parties, whose reports are what is compared.
+void resetForANewPeriod(Sequence &shop);
+
 // Every figure a party report or a stock register shows of the shop: each
 // account's ledger balance, each customer's and doctor's client ledger
 // and statement, each supplier's row of the supplier sheet and statement,

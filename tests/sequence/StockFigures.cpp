@@ -2,6 +2,7 @@
 
 #include "enquiries/StockRegister.h"
 #include "masters/OpeningBatches.h"
+#include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
 #include "purchasing/PurchaseReturns.h"
 #include "wholesale/SaleReturnStore.h"
@@ -16,6 +17,25 @@ void openingBatch(Sequence &shop, const QString &category, const QString &code,
     ASSERT_TRUE(added.done) << added.message().toStdString();
     shop.exec("UPDATE ItemInfo SET Quantity = Quantity + ? WHERE ItemCode = ? AND Category = ?",
               {quantity, code, category});
+}
+
+void produce(Sequence &shop, const QDate &day, qint64 voucher, double quantity)
+{
+    const ActionResult made = Production(shop.db()).save(
+        {Sequence::kWorks, QString::number(voucher), "OWN", "F1", quantity, day}, shop.yes);
+    EXPECT_TRUE(made.done) << made.message().toStdString();
+}
+
+void purchaseHeaderSaved(Sequence &shop, qint64 pid,
+                         const std::function<void(PurchaseHeader &)> &change)
+{
+    PurchaseBillStore store(shop.db());
+    const Loaded<ReopenedPurchase> stored = store.openByPurchaseId(pid);
+    ASSERT_TRUE(stored.ok() && stored->found);
+    PurchaseHeader header = stored->header;
+    change(header);
+    const ActionResult saved = store.save(header, stored->totals, QStringLiteral("clerk"));
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
 }
 
 void removeThePurchase(Sequence &shop, qint64 pid)
@@ -50,12 +70,13 @@ void returnSold(Sequence &shop, const QDate &day, qint64 slip, const QString &ba
     EXPECT_TRUE(made.done) << made.message().toStdString();
 }
 
-void returnBought(Sequence &shop, const QDate &day, const QString &batch, double quantity)
+void returnBought(Sequence &shop, const QDate &day, const QString &batch, double quantity,
+                  qint64 slip)
 {
     PurchaseReturns returns(shop.db());
     const PurchaseReturns::Query query = returns.searchFor(shop.supplier, QString());
     PurchaseReturnEntry entry;
-    entry.slip = QString::number(*returns.nextSlip());
+    entry.slip = QString::number(slip > 0 ? slip : *returns.nextSlip());
     entry.date = day;
     entry.supplier = shop.supplier;
     for (const QVariantList &row : shop.read(query.sql, query.values)) {

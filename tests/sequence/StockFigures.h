@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
+
+struct PurchaseHeader;
 
 // The stock documents a case makes beside ShopFigures' purchases and bills,
 // and each item's stock register as the figures a shopkeeper reads.
@@ -15,6 +18,12 @@
 // 2027-09-01), the item's stock with it.
 void openingBatch(Sequence &shop, const QString &category, const QString &code,
                   const QString &batch, double quantity);
+// A voucher of the balm made at the works on `day`, saved.
+void produce(Sequence &shop, const QDate &day, qint64 voucher, double quantity);
+// The purchase of `pid` opened in its window, its header changed by
+// `change` (the supplier, the order) and saved again.
+void purchaseHeaderSaved(Sequence &shop, qint64 pid,
+                         const std::function<void(PurchaseHeader &)> &change);
 // Goods of a batch of the bill on `slip` returned on `day`.
 void returnSold(Sequence &shop, const QDate &day, qint64 slip, const QString &batch,
                 double quantity);
@@ -22,8 +31,9 @@ void returnSold(Sequence &shop, const QDate &day, qint64 slip, const QString &ba
 // window removes it (the purchase goes with its only line).
 void removeThePurchase(Sequence &shop, qint64 pid);
 // Goods of a batch returned to the shop's supplier on `day`, on a slip of
-// their own.
-void returnBought(Sequence &shop, const QDate &day, const QString &batch, double quantity);
+// their own, or on return slip `slip` beside its lines.
+void returnBought(Sequence &shop, const QDate &day, const QString &batch, double quantity,
+                  qint64 slip = 0);
 
 // Four figures of a register as one line: "opening + in - out = closing",
 // each to three places.
