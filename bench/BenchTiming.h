@@ -113,6 +113,9 @@ public:
             sqlite3_create_function_v2(m_db, function.name, function.arguments,
                                        SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &firstArgument,
                                        nullptr, nullptr, nullptr);
+        // The merge's sum of rows, stood in for by a count.
+        sqlite3_create_function_v2(m_db, "rowsdigest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   nullptr, nullptr, &countedStep, &countedFinal, nullptr);
     }
     ~RawConnection() { sqlite3_close(m_db); }
     RawConnection(const RawConnection &) = delete;
@@ -145,6 +148,17 @@ private:
     static void firstArgument(sqlite3_context *context, int, sqlite3_value **values)
     {
         sqlite3_result_value(context, values[0]);
+    }
+    static void countedStep(sqlite3_context *context, int, sqlite3_value **)
+    {
+        if (auto *count = static_cast<sqlite3_int64 *>(
+                sqlite3_aggregate_context(context, sizeof(sqlite3_int64))))
+            ++*count;
+    }
+    static void countedFinal(sqlite3_context *context)
+    {
+        const auto *count = static_cast<sqlite3_int64 *>(sqlite3_aggregate_context(context, 0));
+        sqlite3_result_int64(context, count ? *count : 0);
     }
 
     sqlite3 *m_db = nullptr;

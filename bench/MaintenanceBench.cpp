@@ -565,6 +565,7 @@ struct MergeTimes
 {
     double merge = 0;
     double pass = 0;
+    double fileCopy = 0;
 };
 
 // The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
@@ -576,7 +577,11 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
 {
     const QString openPath = work.filePath(QStringLiteral("Database.mdb"));
     const QString otherPath = work.filePath(QStringLiteral("Other.mdb"));
-    if (!copyShop(openShop, openPath) || !copyShop(otherShop, otherPath))
+    // The shop's file copied whole, as a shopkeeper copies it: the measure
+    // a merge is set against.
+    bool copied = false;
+    const double fileCopy = timed([&] { copied = copyShop(openShop, openPath); });
+    if (!copied || !copyShop(otherShop, otherPath))
         return std::nullopt;
     if (dayNew && !withoutLastDay(openPath))
         return std::nullopt;
@@ -653,8 +658,9 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
         std::fprintf(stderr, "the merge failed: %s\n", qPrintable(report.message()));
         return std::nullopt;
     }
-    std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x); %lld rows added\n",
-                total, total / pass, report->added());
+    std::printf("  merge: %.0f ms, %.2fx the plain pass (aim: within 10x), %.2fx a plain copy of"
+                " the file (%.0f ms); %lld rows added\n",
+                total, total / pass, total / fileCopy, fileCopy, report->added());
     if (raw) {
         // The same statements, values written in, each prepared and stepped
         // through by the C API: the open file's on a fresh copy of the open
@@ -692,7 +698,7 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
     QFile::remove(openPath);
     QFile::remove(otherPath);
     QDir(work.filePath(QStringLiteral("Backup"))).removeRecursively();
-    return MergeTimes{total, pass};
+    return MergeTimes{total, pass, fileCopy};
 }
 
 void mergeSection(const std::vector<Shop> &shops, const QDir &work)
@@ -708,10 +714,11 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
     // memory: only the month's merges are replayed raw.
     QStringList sideBySide;
     const auto shown = [&sideBySide](const QString &label, const std::optional<MergeTimes> &times) {
-        sideBySide << (times ? QStringLiteral("%1 %2 ms (%3x its plain pass)")
+        sideBySide << (times ? QStringLiteral("%1 %2 ms (%3x its plain pass, %4x a plain copy)")
                                    .arg(label)
                                    .arg(times->merge, 0, 'f', 0)
                                    .arg(times->merge / times->pass, 0, 'f', 2)
+                                   .arg(times->merge / times->fileCopy, 0, 'f', 2)
                              : label + QStringLiteral(" failed"));
     };
     for (const Shop &shop : shops) {

@@ -104,6 +104,59 @@ void sqlRoundHalfEven(sqlite3_context *ctx, int, sqlite3_value **argv)
                                                        sqlite3_value_int(argv[1])));
 }
 
+// rowsdigest(a, b, ...): one figure for a set of rows, whatever their
+// order, so that two files' tables (or one key's rows in each) are told
+// alike by one read of each, with no row held: the wrapping sum of a 64-bit
+// hash of each row's values, each value hashed with its type (the text '1'
+// is not the number 1). Rows that differ in any value, or in how often a
+// row stands, give another figure but once in 2^64. Empty gives 0.
+quint64 mixedBits(quint64 x)
+{
+    // splitmix64's finaliser: rows alike but for one value spread apart.
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+void sqlRowsDigestStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, sizeof(quint64)));
+    if (!sum)
+        return;
+    quint64 hash = 0xcbf29ce484222325ULL; // FNV-1a over type and bytes
+    const auto feed = [&hash](const void *data, size_t size) {
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ULL;
+    };
+    for (int i = 0; i < argc; ++i) {
+        const unsigned char type = static_cast<unsigned char>(sqlite3_value_type(argv[i]));
+        feed(&type, 1);
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_value_int64(argv[i]);
+            feed(&value, sizeof value);
+        } else if (type == SQLITE_FLOAT) {
+            const double value = sqlite3_value_double(argv[i]);
+            feed(&value, sizeof value);
+        } else if (type != SQLITE_NULL) {
+            const void *bytes = sqlite3_value_blob(argv[i]);
+            const int size = sqlite3_value_bytes(argv[i]);
+            feed(&size, sizeof size);
+            if (size > 0)
+                feed(bytes, size_t(size));
+        }
+    }
+    *sum += mixedBits(hash);
+}
+
+void sqlRowsDigestFinal(sqlite3_context *ctx)
+{
+    const auto *sum = static_cast<quint64 *>(sqlite3_aggregate_context(ctx, 0));
+    sqlite3_result_int64(ctx, sum ? sqlite3_int64(*sum) : 0);
+}
+
 // The page size of a file the tool writes. A page of 4 KiB is what the disk
 // and the operating system move at a time; with 1 KiB pages a file of years
 // of bills is four times as many pages to decrypt, look up and journal.
@@ -262,6 +315,8 @@ bool Database::configure(QString *error)
                                nullptr, sqlRoundHalfEven, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "packfactor", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                nullptr, sqlPackFactor, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "rowsdigest", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                               nullptr, nullptr, sqlRowsDigestStep, sqlRowsDigestFinal, nullptr);
     DocumentRevisions::given(m_db, this);
     return true;
 }

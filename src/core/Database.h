@@ -167,6 +167,8 @@ private:
 // rounds (stockfigure(0.125) is 0.12, stockfigure(0.135) is 0.14; Null stays
 // Null). A list selects stockfigure(Quantity) AS Quantity; a figure that is
 // compared or added up is never taken through it.
+// rowsdigest(a, b, ...), an aggregate: one figure for the rows it is given,
+// whatever their order (Database.cpp), to tell two files' rows alike.
 class Database
 {
 public:

@@ -538,6 +538,8 @@ bool DatabaseMerge::startStage()
             std::make_unique<MergeCountedRows>(m_db, stage.table, stage.columns, m_plan->sameFile);
         if (!running->counted->isValid())
             return fail({}, running->counted->error());
+        // Alike in both files: every row is here (counted equal unread).
+        running->allKept = m_plan->countedAlike.contains(stage.table);
     }
     if (stage.table == DocumentKinds::of(DocumentKinds::Id::Purchase).header().name) {
         QString error;

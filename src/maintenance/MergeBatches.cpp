@@ -179,9 +179,18 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
             moves->allKept =
                 plan.comingIn.value(move.moved == Moved::Returned ? move.table : move.family, -1)
                 == 0;
-            moves->rows = merge.m_other.prepare(move.sql);
+            // Where every document is kept, only which batches its rows
+            // name matters: each once, as the file tells them apart.
+            const auto named = [&moves = *moves](const QString &sql) {
+                return moves.allKept
+                    ? QStringLiteral("SELECT DISTINCT 0, i COLLATE BINARY, b COLLATE BINARY"
+                                     " FROM (%1)")
+                          .arg(sql)
+                    : sql;
+            };
+            moves->rows = merge.m_other.prepare(named(move.sql));
             if (!moves->rows.isValid() && !move.older.isEmpty())
-                moves->rows = merge.m_other.prepare(move.older);
+                moves->rows = merge.m_other.prepare(named(move.older));
         }
         // An other file that lacks the table fails at its stage, which names
         // it (or, for an optional one, passes it over).
@@ -339,6 +348,11 @@ bool DatabaseMerge::Planner::typedStock()
         MergeCountedRows counted(merge.m_db, table, columns, plan.sameFile);
         if (!counted.isValid())
             return failed(counted.error());
+        if (plan.sameFile && plan.renames.empty()
+            && MergeCountedRows::alikeInBoth(merge.m_db, merge.m_other, table, columns)) {
+            counted.allHeld();
+            plan.countedAlike.insert(table);
+        }
         const int item = positionOf(columns, QStringLiteral("ItemCode"));
         const int batch = positionOf(columns, QStringLiteral("BatchNo"));
         const int quantity = positionOf(columns, QStringLiteral("Quantity"));

@@ -25,12 +25,51 @@ struct CategoryClash
     QString mine;
 };
 
+// A batch's category is worked out from its item's rows in ItemInfo, the
+// purchase lines, opening rows, production vouchers and corrections (the
+// tables below, BatchCategory::of and namedBy): where an item's rows there
+// are alike in both files, each of its batches belongs to one category in
+// both, and no batch of it can clash. So each file's rows are summed up per
+// item in one read (rowsdigest), and only the batch rows of the items whose
+// sums differ are worked out and looked up; a batch row named otherwise
+// here (a rename, a renumbered voucher, blanks about its code) is looked up
+// as before.
+const char *const kCategorySources[] = {
+    "SELECT lower(ItemCode) AS k, 'i' AS t, ItemCode AS a, Category AS b, NULL AS c FROM ItemInfo",
+    "SELECT lower(ItemCode), 'p', ItemCode, BatchNo, Category FROM PurchaseItems",
+    "SELECT lower(ItemCode), 'o', ItemCode, BatchNo, Category FROM OpeningStock",
+    "SELECT lower(ItemCode), 'd', ItemCode, PCode, Category FROM ProductionDetails",
+    "SELECT lower(ItemCode), 'm', ItemCode, BatchNo, Category FROM StockMovement",
+};
+
+// Per item (its code in lower case), the sum of its rows of the tables a
+// batch's category is worked out from; none on a failed read.
+std::optional<QHash<QString, qint64>> categorySums(Database &db)
+{
+    QStringList sources;
+    for (const char *source : kCategorySources)
+        sources << QLatin1String(source);
+    Statement sums = db.prepare(
+        QStringLiteral("SELECT k, rowsdigest(t, a, b, c) FROM (%1) GROUP BY k")
+            .arg(sources.join(QStringLiteral(" UNION ALL "))));
+    QHash<QString, qint64> found;
+    while (sums.next())
+        found.insert(sums.isNull(0) ? QString() : sums.text(0), sums.integer(1));
+    if (!sums.isValid() || !sums.error().isEmpty())
+        return std::nullopt;
+    return found;
+}
+
 } // namespace
 
 struct DatabaseMerge::Planner::Categories
 {
-    // The other file's batch rows that count in a category, with it.
+    // The other file's batch rows that count in a category, with it; where
+    // only some items can clash (`differing`), of one row (by its rowid),
+    // the rows walked by `rows`.
     Statement theirs;
+    std::optional<QSet<QString>> differing;
+    Statement rows;
     // The category here of the batch row of an item and number, where it
     // counts in one other than the one given.
     Statement mine;
@@ -39,6 +78,28 @@ struct DatabaseMerge::Planner::Categories
     qint64 total = 0;
     qint64 done = 0;
 };
+
+// The items (their codes in lower case) whose rows a batch's category is
+// worked out from differ between the files; none where a file's cannot be
+// summed up (every row is then looked up).
+std::optional<QSet<QString>> DatabaseMerge::Planner::differingItems()
+{
+    const std::optional<QHash<QString, qint64>> mine = categorySums(merge.m_db);
+    const std::optional<QHash<QString, qint64>> theirs = categorySums(merge.m_other);
+    if (!mine || !theirs)
+        return std::nullopt;
+    QSet<QString> differing;
+    for (auto item = theirs->cbegin(); item != theirs->cend(); ++item) {
+        const auto here = mine->constFind(item.key());
+        if (here == mine->cend() || *here != item.value())
+            differing.insert(item.key());
+    }
+    for (auto item = mine->cbegin(); item != mine->cend(); ++item) {
+        if (!theirs->contains(item.key()))
+            differing.insert(item.key());
+    }
+    return differing;
+}
 
 WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkProgress &progress)
 {
@@ -68,11 +129,22 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
                 .arg(BatchCategory::namedBy(QStringLiteral("l")),
                      BatchCategory::of(QStringLiteral("l"), corrected));
         };
+        // A rename here, or a voucher renumbered, names a batch otherwise
+        // here: every row is looked up.
+        if (plan.renames.empty() && plan.productBatches.isEmpty() && corrected.toLongLong() > 0)
+            categories->differing = differingItems();
         categories->theirs = merge.m_other.prepare(
             QStringLiteral("SELECT l.ItemCode, l.BatchNo, ")
-            + category(corrected.toLongLong() > 0) + counting);
+            + category(corrected.toLongLong() > 0) + counting
+            + (categories->differing ? QStringLiteral(" AND l.rowid = ?") : QString()));
         if (!categories->theirs.isValid())
             return stopped(categories->theirs.error());
+        if (categories->differing) {
+            categories->rows = merge.m_other.prepare(QStringLiteral(
+                "SELECT rowid, ItemCode, BatchNo, lower(ItemCode) FROM LocationItem"));
+            if (!categories->rows.isValid())
+                return stopped(categories->rows.error());
+        }
         categories->mine = merge.m_db.prepare(
             QStringLiteral("SELECT c FROM (SELECT ") + category(true)
             + QStringLiteral(" AS c") + counting
@@ -84,16 +156,37 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
     Categories &walk = *categories;
     bool ended = false;
     while (piece.more()) {
-        if (!walk.theirs.next()) {
-            if (!walk.theirs.error().isEmpty())
-                return stopped(walk.theirs.error());
+        Statement &read = walk.differing ? walk.rows : walk.theirs;
+        if (!read.next()) {
+            if (!read.error().isEmpty())
+                return stopped(read.error());
             ended = true;
             break;
         }
         ++walk.done;
+        if (walk.differing) {
+            // A row of an item alike in both files, found here as it is
+            // named there, cannot clash.
+            const QString code = read.text(1);
+            const QString number = read.text(2);
+            if (!read.isNull(2) && !read.isNull(3) && !walk.differing->contains(read.text(3))
+                && code == code.trimmed() && number == number.trimmed())
+                continue;
+            walk.theirs.bindAll({read.value(0)});
+            const bool counts = walk.theirs.next();
+            if (!walk.theirs.error().isEmpty())
+                return stopped(walk.theirs.error());
+            if (!counts) {
+                walk.theirs.reset();
+                continue;
+            }
+        }
         // No item there holds the code: the batch counts in no category.
-        if (walk.theirs.value(2).isNull())
+        if (walk.theirs.value(2).isNull()) {
+            if (walk.differing)
+                walk.theirs.reset();
             continue;
+        }
         // Named as this file names it: an item whose category changed here
         // brings its batch into its category here.
         const QString theirItem = walk.theirs.text(0).trimmed();
@@ -105,6 +198,8 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
             renamed != plan.productBatches.constEnd())
             batch = *renamed;
         const QString category = plan.renames.item({walk.theirs.text(2), theirItem}).category;
+        if (walk.differing)
+            walk.theirs.reset();
         walk.mine.bindAll({item, batch, category});
         const bool clash = walk.mine.next();
         const QString mine = clash ? walk.mine.text(0) : QString();

@@ -47,8 +47,21 @@ MergeCountedRows::MergeCountedRows(Database &db, const QString &table,
         m_error = QStringLiteral("the look-up of %1 could not be prepared").arg(table);
 }
 
+bool MergeCountedRows::alikeInBoth(Database &mine, Database &theirs, const QString &table,
+                                   const std::vector<DatabaseMerge::Value> &columns)
+{
+    const QString sql = QStringLiteral("SELECT rowsdigest(%1) FROM %2")
+                            .arg(columnList(columns, QStringLiteral("%1"), QStringLiteral(", ")),
+                                 quoted(table));
+    const Scalar here = mine.scalar(sql);
+    const Scalar there = theirs.scalar(sql);
+    return here.ok() && there.ok() && here.value() == there.value();
+}
+
 std::optional<bool> MergeCountedRows::held(const QVariantList &values, const QVariant &derived)
 {
+    if (m_allHeld)
+        return true;
     QString error;
     QString identity = m_identity < 0 ? QString() : values.value(m_identity).toString();
     if (identity.isEmpty())

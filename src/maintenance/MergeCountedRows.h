@@ -35,6 +35,15 @@ public:
     MergeCountedRows(Database &db, const QString &table,
                      const std::vector<DatabaseMerge::Value> &columns, bool sameFile);
 
+    // Whether every row of `table` (read by `columns`) stands alike in both
+    // files, told by one sum of each file's rows (rowsdigest): a copy's rows
+    // that neither file changed since. False where either cannot be read.
+    static bool alikeInBoth(Database &mine, Database &theirs, const QString &table,
+                            const std::vector<DatabaseMerge::Value> &columns);
+    // Every row is held here (alikeInBoth, the other file being this one):
+    // held() looks none up.
+    void allHeld() { m_allHeld = true; }
+
     bool isValid() const { return m_error.isEmpty(); }
     const QString &error() const { return m_error; }
     // Whether the row of `values` (in the columns' order) is here already;
@@ -44,6 +53,7 @@ public:
 
 private:
     bool m_sameFile = true;
+    bool m_allHeld = false;
     int m_identity = -1;
     std::vector<int> m_said; // the places of the values compared
     Statement m_byIdentity;

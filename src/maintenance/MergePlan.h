@@ -86,6 +86,10 @@ struct DatabaseMerge::Plan
     bool sameFile = true;
     // The same, said by the files themselves (not for want of an identity).
     bool copyOrMerged = false;
+    // The tables of rows counted by identity (opening stock, corrections)
+    // whose rows stand alike in both files, the other file being this one:
+    // every row is held here, and their stages read none.
+    QSet<QString> countedAlike;
     // Per family, the documents of the other file this file removed (a
     // reset, a deletion): planned as kept, nothing of them comes in.
     QHash<QString, QSet<QString>> removed;
@@ -537,6 +541,7 @@ struct DatabaseMerge::Planner
     // category differs from that of the batch row of its item and number
     // here refuses the merge, naming each, before anything is written.
     WorkStep batchCategories(MergeWalk::Piece &piece, WorkProgress &progress);
+    std::optional<QSet<QString>> differingItems();
     // Whether the other file is this one or was merged with it (plan.sameFile),
     // this file given an identity first where it has none.
     bool whichFile();

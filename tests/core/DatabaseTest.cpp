@@ -922,6 +922,46 @@ TEST(DatabaseQuery, StockFigureRoundsHalvesToEvenOnTheDecimalValue)
     }
 }
 
+// Two sets of rows are told alike by one figure each, whatever their order;
+// a value of another type, a row left out or standing twice tells them apart.
+TEST(DatabaseQuery, RowsDigestTellsSetsOfRowsAlikeWhateverTheirOrder)
+{
+    TestDatabase fixture;
+    auto db = fixture.open();
+    ASSERT_TRUE(db->exec("CREATE TABLE a (x, y)"));
+    ASSERT_TRUE(db->exec("CREATE TABLE b (x, y)"));
+    const auto digest = [&db](const char *table) {
+        const Scalar sum = db->scalar(QStringLiteral("SELECT rowsdigest(x, y) FROM ") + table);
+        EXPECT_TRUE(sum.ok()) << sum.error().toStdString();
+        return sum.value();
+    };
+    EXPECT_EQ(digest("a"), QVariant(qint64(0)));
+    ASSERT_TRUE(db->exec("INSERT INTO a VALUES (1, 'P1'), (2.5, NULL), ('B1', x'00ff')"));
+    ASSERT_TRUE(db->exec("INSERT INTO b VALUES ('B1', x'00ff'), (1, 'P1'), (2.5, NULL)"));
+    EXPECT_EQ(digest("a"), digest("b"));
+    const struct
+    {
+        const char *name;
+        const char *change; // made to b, then taken back
+        const char *back;
+    } cases[] = {
+        {"a number as text", "UPDATE b SET x = '1' WHERE x = 1", "UPDATE b SET x = 1 WHERE x = '1'"},
+        {"an empty text for a null", "UPDATE b SET y = '' WHERE y IS NULL",
+         "UPDATE b SET y = NULL WHERE y = ''"},
+        {"values swapped between columns", "INSERT INTO b VALUES ('P1', 1)",
+         "DELETE FROM b WHERE x = 'P1'"},
+        {"a row twice", "INSERT INTO b VALUES (1, 'P1')",
+         "DELETE FROM b WHERE rowid = (SELECT max(rowid) FROM b)"},
+        {"a row left out", "DELETE FROM b WHERE x = 2.5", "INSERT INTO b VALUES (2.5, NULL)"},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(db->exec(QLatin1String(c.change)));
+        EXPECT_NE(digest("a"), digest("b")) << c.name;
+        ASSERT_TRUE(db->exec(QLatin1String(c.back)));
+        EXPECT_EQ(digest("a"), digest("b")) << c.name;
+    }
+}
+
 TEST(DatabaseTransaction, RollsBackUnlessCommitted)
 {
     TestDatabase fixture;
