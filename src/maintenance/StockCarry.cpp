@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -34,30 +36,49 @@ struct Carried
 class Batches
 {
 public:
-    // Gives the batch's place among those carried (its number in all()).
-    qsizetype add(const QString &itemCode, const QString &category, const QString &batchNo,
-                  double quantity, bool purchased, const QString &document)
+    // Gives the batch of the row's first three columns (item, category and
+    // batch) its place among those carried (its number in all()).
+    qsizetype add(const Statement &row, double quantity, bool purchased, const QString &document)
+    {
+        // Most rows spell their batch as an earlier row did: found by its
+        // bytes, with no text made for it.
+        m_spelt.clear();
+        for (int column = 0; column < 3; ++column) {
+            const QByteArrayView bytes = row.utf8(column);
+            m_spelt.append(bytes.data(), size_t(bytes.size()));
+            m_spelt.push_back('\x1f');
+        }
+        auto spelt = m_bySpelling.find(m_spelt);
+        if (spelt == m_bySpelling.end())
+            spelt = m_bySpelling.emplace(m_spelt, placeOf(row.text(0), row.text(1), row.text(2)))
+                        .first;
+        Carried &carried = m_carried[size_t(spelt->second)];
+        carried.quantity += quantity;
+        carried.purchased = carried.purchased || purchased;
+        if (carried.document.isEmpty())
+            carried.document = document;
+        carried.several = carried.several || carried.document != document;
+        return spelt->second;
+    }
+    const std::vector<Carried> &all() const { return m_carried; }
+
+private:
+    qsizetype placeOf(const QString &itemCode, const QString &category, const QString &batchNo)
     {
         // Keys compare as the database compares them.
         const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
             + QChar(0x1f) + batchNo.toCaseFolded();
         auto found = m_index.constFind(key);
         if (found == m_index.constEnd()) {
-            found = m_index.insert(key, m_carried.size());
+            found = m_index.insert(key, qsizetype(m_carried.size()));
             m_carried.push_back({itemCode, category, batchNo, 0, false, {}, false});
         }
-        Carried &carried = m_carried[*found];
-        carried.quantity += quantity;
-        carried.purchased = carried.purchased || purchased;
-        if (carried.document.isEmpty())
-            carried.document = document;
-        carried.several = carried.several || carried.document != document;
         return *found;
     }
-    const std::vector<Carried> &all() const { return m_carried; }
 
-private:
     QHash<QString, qsizetype> m_index;
+    std::unordered_map<std::string, qsizetype> m_bySpelling;
+    std::string m_spelt;
     std::vector<Carried> m_carried;
 };
 
@@ -205,8 +226,7 @@ public:
             return false;
         }
         const QString read = identity->toString();
-        const qsizetype batch = m_batches.add(row.text(0), row.text(1), row.text(2), quantity,
-                                              purchased, read);
+        const qsizetype batch = m_batches.add(row, quantity, purchased, read);
         if (identity->isNull())
             return true;
         if ((read != m_identity || document.table() != m_table) && !flush())
@@ -256,17 +276,17 @@ bool sold(Save &save, const QString &sql, const QVariantList &values, double sig
 {
     bool written = true;
     // A bill's lines come together: the window that sold it is told once.
-    QString billType;
-    QString formDate;
+    QByteArray billType;
+    QByteArray formDate;
     const BillPolicy *seller = nullptr;
     const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         // A return of no line of its bill: the register counts none.
         if (row.isNull(1) || !written)
             return;
-        if (!seller || row.text(5) != billType || row.text(6) != formDate) {
-            billType = row.text(5);
-            formDate = row.text(6);
-            seller = &BillPolicy::soldBy(billType, formDate);
+        if (!seller || row.utf8(5) != billType || row.utf8(6) != formDate) {
+            billType = row.utf8(5).toByteArray();
+            formDate = row.utf8(6).toByteArray();
+            seller = &BillPolicy::soldBy(row.text(5), row.text(6));
         }
         const double stock = seller->stockQuantity(row.number(3), row.text(4));
         written = reading.add(row, document, 7, sign * stock, false);
@@ -377,6 +397,88 @@ bool recordCarries(Save &save, const std::vector<QString> &openings)
     return read && (error.isEmpty() || save.fail(error));
 }
 
+// The batches carried, kept apart while their opening rows are found, added
+// to and made: a statement for them all, not three a batch.
+const QString kBatches = QStringLiteral("temp.CarriedBatches");
+
+// Adds each carried batch to its opening row of the category, making the row
+// where there is none (at the rate and expiry it was bought with; an item no
+// longer kept takes nothing), and names in `openings`, by each batch's place,
+// the identity of the row that took it.
+bool intoOpeningRows(Save &save, const std::vector<Carried> &carriedBatches,
+                     std::vector<QString> &openings)
+{
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kBatches)
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedBatches (Place INTEGER PRIMARY KEY,"
+                                     " ItemCode TEXT, Category TEXT, BatchNo TEXT,"
+                                     " Quantity REAL, Opening INTEGER)")))
+        return false;
+    Statement keep = save.db().prepare(
+        QStringLiteral("INSERT INTO %1 (Place, ItemCode, Category, BatchNo, Quantity)"
+                       " VALUES (?, ?, ?, ?, ?)")
+            .arg(kBatches));
+    if (!keep.isValid())
+        return save.fail(keep.error());
+    for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
+        const Carried &carried = carriedBatches[batch];
+        // What cancels out is no movement: only the noise of the sums is
+        // settled. Documents of several that cancel keep a row of nothing,
+        // which their shares are recorded against: a merge may hold some of
+        // them and not the others.
+        const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
+        if (quantity == 0 && !carried.purchased && !carried.several)
+            continue;
+        keep.bindAll({qint64(batch), carried.itemCode, carried.category, carried.batchNo,
+                      quantity});
+        const bool kept = keep.exec();
+        const QString error = keep.error();
+        keep.reset();
+        if (!kept)
+            return save.fail(error);
+    }
+    // The row that takes a batch is its first; the opening row's columns
+    // compare first, so its own collation decides.
+    const QString firstRow = QStringLiteral(
+        "UPDATE %1 SET Opening = (SELECT min(o.rowid) FROM OpeningStock o"
+        " WHERE o.ItemCode = %1.ItemCode AND o.Category = %1.Category"
+        " AND o.BatchNo = %1.BatchNo) WHERE Opening IS NULL").arg(kBatches);
+    const QString made = QStringLiteral(
+        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+        " SELECT c.BatchNo, c.Category, c.ItemCode, c.Quantity,"
+        " coalesce((SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = c.ItemCode"
+        " AND p.BatchNo = c.BatchNo AND p.Category = c.Category ORDER BY p.rowid DESC LIMIT 1),"
+        " i.PurchaseRate),"
+        " coalesce((SELECT max(l.Location) FROM LocationItem l WHERE l.ItemCode = c.ItemCode"
+        " AND l.BatchNo = c.BatchNo AND %2), (SELECT p.ExpDate FROM PurchaseItems p"
+        " WHERE p.ItemCode = c.ItemCode AND p.BatchNo = c.BatchNo ORDER BY p.rowid DESC"
+        " LIMIT 1))"
+        " FROM %1 c CROSS JOIN ItemInfo i WHERE c.Opening IS NULL AND i.rowid ="
+        " (SELECT min(k.rowid) FROM ItemInfo k WHERE k.ItemCode = c.ItemCode"
+        " AND k.Category = c.Category) ORDER BY c.Place")
+                             .arg(kBatches, GodownRows::isBatchRow(QStringLiteral("l")));
+    if (!save.exec(QStringLiteral("CREATE INDEX temp.ixCarriedBatchesOpening ON CarriedBatches"
+                                  " (Opening)"))
+        || !save.exec(firstRow)
+        || !save.exec(QStringLiteral("UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0)"
+                                     " + (SELECT total(c.Quantity) FROM %1 c WHERE c.Opening ="
+                                     " OpeningStock.rowid) WHERE rowid IN (SELECT Opening FROM %1)")
+                          .arg(kBatches))
+        || !save.exec(made) || !save.exec(firstRow))
+        return false;
+    return SaveRows::forEach(
+               save,
+               QStringLiteral("SELECT c.Place, o.%1 FROM %2 c JOIN OpeningStock o"
+                              " ON o.rowid = c.Opening")
+                   .arg(Schema::documentIdentity(), kBatches),
+               {},
+               [&](const Statement &row) {
+                   const qint64 place = row.integer(0);
+                   if (place >= 0 && size_t(place) < openings.size())
+                       openings[size_t(place)] = row.text(1);
+               })
+        && save.exec(QStringLiteral("DROP TABLE ") + kBatches);
+}
+
 } // namespace
 
 namespace StockCarry {
@@ -399,53 +501,9 @@ bool intoOpenings(Save &save, const Gone &gone)
             return reading.failed(save);
         runs = reading.runs();
     }
-    const QString add = QStringLiteral(
-        "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
-        " (SELECT min(rowid) FROM OpeningStock WHERE ItemCode = ?1 AND Category = ?2"
-        " AND BatchNo = ?3)");
-    // A batch new to the opening stock takes the rate and expiry it was
-    // bought with; an item no longer kept takes nothing.
-    const QString made = QStringLiteral(
-        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
-        " SELECT ?3, ?2, ?1, ?4,"
-        " coalesce((SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = ?1 AND p.BatchNo = ?3"
-        " AND p.Category = ?2 ORDER BY p.rowid DESC LIMIT 1), i.PurchaseRate),"
-        " coalesce((SELECT max(l.Location) FROM LocationItem l WHERE l.ItemCode = ?1"
-        " AND l.BatchNo = ?3 AND %1), (SELECT p.ExpDate FROM PurchaseItems p"
-        " WHERE p.ItemCode = ?1 AND p.BatchNo = ?3 ORDER BY p.rowid DESC LIMIT 1))"
-        " FROM ItemInfo i WHERE i.ItemCode = ?1 AND i.Category = ?2 LIMIT 1")
-                             .arg(GodownRows::isBatchRow(QStringLiteral("l")));
-    // The row that took the batch: its first.
-    Statement opening = save.db().prepare(
-        QStringLiteral("SELECT %1 FROM OpeningStock WHERE ItemCode = ? AND Category = ?"
-                       " AND BatchNo = ? ORDER BY rowid LIMIT 1")
-            .arg(Schema::documentIdentity()));
-    if (!opening.isValid())
-        return save.fail(opening.error());
-    const std::vector<Carried> &carriedBatches = batches.all();
-    std::vector<QString> openings(carriedBatches.size());
-    for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
-        const Carried &carried = carriedBatches[batch];
-        // What cancels out is no movement: only the noise of the sums is
-        // settled. Documents of several that cancel keep a row of nothing,
-        // which their shares are recorded against: a merge may hold some of
-        // them and not the others.
-        const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
-        if (quantity == 0 && !carried.purchased && !carried.several)
-            continue;
-        const QVariantList values{carried.itemCode, carried.category, carried.batchNo, quantity};
-        if (!save.exec(add, values))
-            return false;
-        if (save.changes() == 0 && !save.exec(made, values))
-            return false;
-        opening.bindAll({carried.itemCode, carried.category, carried.batchNo});
-        if (opening.next())
-            openings[batch] = opening.text(0);
-        const QString error = opening.error();
-        opening.reset();
-        if (!error.isEmpty())
-            return save.fail(error);
-    }
+    std::vector<QString> openings(batches.all().size());
+    if (!intoOpeningRows(save, batches.all(), openings))
+        return false;
     // A reset's records are most of the table's: its indexes are made again
     // after them rather than kept up record by record.
     return KeptTables::addingMany(save, DocumentKinds::carriesTable(), runs,
