@@ -166,7 +166,7 @@ struct Shop
     QString folder, file;
     Step open{"open, as at every start", 0, {}, {}, QString()};
     Step key{"raw: the key and schema only", 0, {}, {}, QString()};
-    Step triggers{"raw: those and the TEMP triggers", 0, {}, {}, QString()};
+    Step triggers{"raw: and the TEMP triggers", 0, {}, {}, QString()};
     std::vector<double> opens, raws, keys, triggered;
 };
 
@@ -233,8 +233,8 @@ void openInTurn(std::vector<Shop> &shops)
     };
     for (Shop &shop : shops) {
         if (shop.file.isEmpty()) {
-            shop.open.note = shop.key.note = QStringLiteral("no shop");
-            shop.open.timing = shop.key.timing = {-1, -1};
+            shop.open.note = shop.key.note = shop.triggers.note = QStringLiteral("no shop");
+            shop.open.timing = shop.key.timing = shop.triggers.timing = {-1, -1};
             continue;
         }
         shop.open.timing = figure(shop.opens);
