@@ -146,13 +146,13 @@ private:
 };
 
 // The identity of the document of each row read, and its table: a return's
-// own; a sale line's slip's, a purchase line's master's, looked up once for
-// each run of the document's lines (a bill's lines come together), not once
-// a line.
+// own; a sale line's slip's, a purchase line's master's, read beside the
+// line by the query itself (a look-up of the line's own SELECT costs far
+// less than a statement of its own for each run of a document's lines).
 class DocumentOfRow
 {
 public:
-    DocumentOfRow(Save &save, DocumentKinds::Id id, const QString &alias)
+    DocumentOfRow(DocumentKinds::Id id, const QString &alias)
     {
         const DocumentKinds::Kind &kind = DocumentKinds::of(id);
         m_table = kind.identityTable();
@@ -162,45 +162,16 @@ public:
             return;
         }
         const QString key = Schema::quoteName(kind.header().key);
-        m_column = QStringLiteral(", %1.%2").arg(alias, key);
-        m_header = save.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                         .arg(identity, Schema::quoteName(m_table), key));
-        m_error = m_header.isValid() ? QString() : m_header.error();
+        m_column = QStringLiteral(", (SELECT d.%1 FROM %2 d WHERE d.%3 = %4.%3 LIMIT 1)")
+                       .arg(identity, Schema::quoteName(m_table), key, alias);
     }
     // What the query selects after the row's own columns.
     const QString &column() const { return m_column; }
     const QString &table() const { return m_table; }
-    // From the selected column at `at`; none when the look-up failed
-    // (error()).
-    std::optional<QVariant> identity(const Statement &row, int at)
-    {
-        if (!m_error.isEmpty())
-            return std::nullopt;
-        if (!m_header.isValid())
-            return row.value(at);
-        const QVariant key = row.value(at);
-        if (m_looked && key == m_key)
-            return m_identity;
-        m_header.bindAll({key});
-        m_identity = m_header.next() ? m_header.value(0) : QVariant();
-        m_error = m_header.error();
-        m_header.reset();
-        m_key = key;
-        m_looked = true;
-        if (!m_error.isEmpty())
-            return std::nullopt;
-        return m_identity;
-    }
-    const QString &error() const { return m_error; }
 
 private:
     QString m_table;
     QString m_column;
-    Statement m_header;
-    QString m_error;
-    bool m_looked = false;
-    QVariant m_key;
-    QVariant m_identity;
 };
 
 // Each row read: the batch's share of the carry, and the document's,
@@ -220,14 +191,9 @@ public:
     bool add(const Statement &row, DocumentOfRow &document, int at, double quantity,
              bool purchased)
     {
-        const std::optional<QVariant> identity = document.identity(row, at);
-        if (!identity) {
-            m_error = document.error();
-            return false;
-        }
-        const QString read = identity->toString();
+        const QString read = row.text(at);
         const qsizetype batch = m_batches.add(row, quantity, purchased, read);
-        if (identity->isNull())
+        if (row.isNull(at))
             return true;
         if ((read != m_identity || document.table() != m_table) && !flush())
             return false;
@@ -313,7 +279,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
     if (gone.slips) {
         // A bill's lines take stock out; its returns bring it back.
-        DocumentOfRow slip(save, Id::RetailBill, QStringLiteral("i"));
+        DocumentOfRow slip(Id::RetailBill, QStringLiteral("i"));
         if (!sold(save,
                   chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
                                           " i.Unit, s.BillType, s.FormDate")
@@ -324,7 +290,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
             return false;
     }
     // A return counts in the category of its bill's line of the batch.
-    DocumentOfRow saleReturn(save, Id::SaleReturn, QStringLiteral("c"));
+    DocumentOfRow saleReturn(Id::SaleReturn, QStringLiteral("c"));
     const QString returns = QStringLiteral(
         "SELECT c.ItemCode, (SELECT i.Category FROM SaleItems i WHERE i.IssueSlipNo = c.IssueSlipNo"
         " AND i.ItemCode = c.ItemCode AND i.BatchNo = c.BatchNo LIMIT 1), c.BatchNo, c.Quantity,"
@@ -337,7 +303,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
             return false;
     }
     if (gone.purchases) {
-        DocumentOfRow purchase(save, Id::Purchase, QStringLiteral("p"));
+        DocumentOfRow purchase(Id::Purchase, QStringLiteral("p"));
         if (!moved(save,
                    chosenBy(QStringLiteral("SELECT p.ItemCode, p.Category, p.BatchNo,"
                                            " ifnull(p.Quantity, 0) + ifnull(p.FreeQty, 0)")
@@ -349,7 +315,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     if (!gone.purchaseReturns)
         return true;
     // Goods sent back count in the category their batch belongs to.
-    DocumentOfRow purchaseReturn(save, Id::PurchaseReturn, QStringLiteral("r"));
+    DocumentOfRow purchaseReturn(Id::PurchaseReturn, QStringLiteral("r"));
     return moved(save,
                  chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
                                          " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
