@@ -17,7 +17,8 @@
 // company's profile read), and the recorded statements replayed on a fresh
 // connection of the C API alone that opens the copy with its key ("raw"),
 // and its first two statements alone (the key's derivation, which the first
-// read runs, and the schema: what no open can do without). The first round
+// read runs, and the schema: what no open can do without), and those with the
+// TEMP triggers each connection that writes makes (their cost). The first round
 // is the cold one; the medians of the rest are side by side. It prints; it
 // never asserts. A span with no shop in the folder is passed over: this
 // bench writes none.
@@ -146,6 +147,18 @@ QString slowestStatements(const QString &path, const QStringList &statements)
     return text;
 }
 
+// The first two statements of an open (the key and the schema) and the TEMP
+// triggers every connection that may write makes: what those cost a start.
+QStringList withTempTriggers(const QStringList &statements)
+{
+    QStringList kept = statements.mid(0, 2);
+    for (const QString &sql : statements) {
+        if (sql.startsWith(QLatin1String("CREATE TEMP TRIGGER")))
+            kept << sql;
+    }
+    return kept;
+}
+
 // A shop's copy ready to be opened, and its figures.
 struct Shop
 {
@@ -153,7 +166,8 @@ struct Shop
     QString folder, file;
     Step open{"open, as at every start", 0, {}, {}, QString()};
     Step key{"raw: the key and schema only", 0, {}, {}, QString()};
-    std::vector<double> opens, raws, keys;
+    Step triggers{"raw: and the TEMP triggers", 0, {}, {}, QString()};
+    std::vector<double> opens, raws, keys, triggered;
 };
 
 // The copy of the span's shop in its own folder, opened once as the
@@ -208,6 +222,7 @@ void openInTurn(std::vector<Shop> &shops)
             shop.opens.push_back(openOnce(shop, false));
             shop.raws.push_back(rawOpen(shop.file, shop.open.replay));
             shop.keys.push_back(rawOpen(shop.file, shop.open.replay.mid(0, 2)));
+            shop.triggered.push_back(rawOpen(shop.file, withTempTriggers(shop.open.replay)));
         }
     }
     const auto figure = [](std::vector<double> values) {
@@ -218,18 +233,22 @@ void openInTurn(std::vector<Shop> &shops)
     };
     for (Shop &shop : shops) {
         if (shop.file.isEmpty()) {
-            shop.open.note = shop.key.note = QStringLiteral("no shop");
-            shop.open.timing = shop.key.timing = {-1, -1};
+            shop.open.note = shop.key.note = shop.triggers.note = QStringLiteral("no shop");
+            shop.open.timing = shop.key.timing = shop.triggers.timing = {-1, -1};
             continue;
         }
         shop.open.timing = figure(shop.opens);
         shop.open.raw = figure(shop.raws).median;
         shop.key.timing = figure(shop.keys);
         shop.key.raw = shop.key.timing.median;
+        shop.triggers.timing = figure(shop.triggered);
+        shop.triggers.raw = shop.triggers.timing.median;
         shop.open.note = QStringLiteral("%1 MB, %2 statements")
                              .arg(QFileInfo(shop.file).size() / 1e6, 0, 'f', 0)
                              .arg(shop.open.replay.size());
         shop.key.note = QStringLiteral("its first 2 statements");
+        shop.triggers.note = QStringLiteral("and its %1 TEMP triggers")
+                                 .arg(withTempTriggers(shop.open.replay).size() - 2);
         std::printf("\n%s, the slowest statements of a raw replay:%s\n",
                     qPrintable(GeneratedShop::spanName(shop.span)),
                     qPrintable(slowestStatements(shop.file, shop.open.replay)));
@@ -341,13 +360,23 @@ int main(int argc, char *argv[])
     std::vector<Shop> both{prepare(GeneratedShop::Span::Month, shops, work),
                            prepare(GeneratedShop::Span::FiveYears, shops, work)};
     openInTurn(both);
-    const std::vector<Step> month{both[0].open, both[0].key};
-    const std::vector<Step> fiveYears{both[1].open, both[1].key};
+    const std::vector<Step> month{both[0].open, both[0].key, both[0].triggers};
+    const std::vector<Step> fiveYears{both[1].open, both[1].key, both[1].triggers};
     BenchTiming::printSideBySide(month, fiveYears, 30);
     if (month.front().timing.median > 0 && fiveYears.front().timing.median > 0)
         std::printf("\nfive years / month: %.2f (aim: within 1.5); raw: %.2f\n",
                     fiveYears.front().timing.median / month.front().timing.median,
                     fiveYears.front().raw / month.front().raw);
+    for (const std::vector<Step> *span : {&month, &fiveYears}) {
+        const Step &open = span->at(0);
+        const Step &key = span->at(1);
+        const Step &triggers = span->at(2);
+        if (open.timing.median > 0 && key.raw > 0)
+            std::printf("%s: the open %.2fx sqlcipher with the key (aim: within 1.1); its TEMP"
+                        " triggers %.1f ms\n",
+                        span == &month ? "month" : "five years", open.timing.median / key.raw,
+                        triggers.raw - key.raw);
+    }
     if (!fiveYears.front().replay.isEmpty()) {
         std::printf("\nThe statements of an open on five years:\n");
         for (const QString &sql : fiveYears.front().replay)

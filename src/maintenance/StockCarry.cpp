@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -34,30 +36,49 @@ struct Carried
 class Batches
 {
 public:
-    // Gives the batch's place among those carried (its number in all()).
-    qsizetype add(const QString &itemCode, const QString &category, const QString &batchNo,
-                  double quantity, bool purchased, const QString &document)
+    // Gives the batch of the row's first three columns (item, category and
+    // batch) its place among those carried (its number in all()).
+    qsizetype add(const Statement &row, double quantity, bool purchased, const QString &document)
+    {
+        // Most rows spell their batch as an earlier row did: found by its
+        // bytes, with no text made for it.
+        m_spelt.clear();
+        for (int column = 0; column < 3; ++column) {
+            const QByteArrayView bytes = row.utf8(column);
+            m_spelt.append(bytes.data(), size_t(bytes.size()));
+            m_spelt.push_back('\x1f');
+        }
+        auto spelt = m_bySpelling.find(m_spelt);
+        if (spelt == m_bySpelling.end())
+            spelt = m_bySpelling.emplace(m_spelt, placeOf(row.text(0), row.text(1), row.text(2)))
+                        .first;
+        Carried &carried = m_carried[size_t(spelt->second)];
+        carried.quantity += quantity;
+        carried.purchased = carried.purchased || purchased;
+        if (carried.document.isEmpty())
+            carried.document = document;
+        carried.several = carried.several || carried.document != document;
+        return spelt->second;
+    }
+    const std::vector<Carried> &all() const { return m_carried; }
+
+private:
+    qsizetype placeOf(const QString &itemCode, const QString &category, const QString &batchNo)
     {
         // Keys compare as the database compares them.
         const QString key = itemCode.toCaseFolded() + QChar(0x1f) + category.toCaseFolded()
             + QChar(0x1f) + batchNo.toCaseFolded();
         auto found = m_index.constFind(key);
         if (found == m_index.constEnd()) {
-            found = m_index.insert(key, m_carried.size());
+            found = m_index.insert(key, qsizetype(m_carried.size()));
             m_carried.push_back({itemCode, category, batchNo, 0, false, {}, false});
         }
-        Carried &carried = m_carried[*found];
-        carried.quantity += quantity;
-        carried.purchased = carried.purchased || purchased;
-        if (carried.document.isEmpty())
-            carried.document = document;
-        carried.several = carried.several || carried.document != document;
         return *found;
     }
-    const std::vector<Carried> &all() const { return m_carried; }
 
-private:
     QHash<QString, qsizetype> m_index;
+    std::unordered_map<std::string, qsizetype> m_bySpelling;
+    std::string m_spelt;
     std::vector<Carried> m_carried;
 };
 
@@ -125,13 +146,13 @@ private:
 };
 
 // The identity of the document of each row read, and its table: a return's
-// own; a sale line's slip's, a purchase line's master's, looked up once for
-// each run of the document's lines (a bill's lines come together), not once
-// a line.
+// own; a sale line's slip's, a purchase line's master's, read beside the
+// line by the query itself (a look-up of the line's own SELECT costs far
+// less than a statement of its own for each run of a document's lines).
 class DocumentOfRow
 {
 public:
-    DocumentOfRow(Save &save, DocumentKinds::Id id, const QString &alias)
+    DocumentOfRow(DocumentKinds::Id id, const QString &alias)
     {
         const DocumentKinds::Kind &kind = DocumentKinds::of(id);
         m_table = kind.identityTable();
@@ -141,45 +162,16 @@ public:
             return;
         }
         const QString key = Schema::quoteName(kind.header().key);
-        m_column = QStringLiteral(", %1.%2").arg(alias, key);
-        m_header = save.db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
-                                         .arg(identity, Schema::quoteName(m_table), key));
-        m_error = m_header.isValid() ? QString() : m_header.error();
+        m_column = QStringLiteral(", (SELECT d.%1 FROM %2 d WHERE d.%3 = %4.%3 LIMIT 1)")
+                       .arg(identity, Schema::quoteName(m_table), key, alias);
     }
     // What the query selects after the row's own columns.
     const QString &column() const { return m_column; }
     const QString &table() const { return m_table; }
-    // From the selected column at `at`; none when the look-up failed
-    // (error()).
-    std::optional<QVariant> identity(const Statement &row, int at)
-    {
-        if (!m_error.isEmpty())
-            return std::nullopt;
-        if (!m_header.isValid())
-            return row.value(at);
-        const QVariant key = row.value(at);
-        if (m_looked && key == m_key)
-            return m_identity;
-        m_header.bindAll({key});
-        m_identity = m_header.next() ? m_header.value(0) : QVariant();
-        m_error = m_header.error();
-        m_header.reset();
-        m_key = key;
-        m_looked = true;
-        if (!m_error.isEmpty())
-            return std::nullopt;
-        return m_identity;
-    }
-    const QString &error() const { return m_error; }
 
 private:
     QString m_table;
     QString m_column;
-    Statement m_header;
-    QString m_error;
-    bool m_looked = false;
-    QVariant m_key;
-    QVariant m_identity;
 };
 
 // Each row read: the batch's share of the carry, and the document's,
@@ -199,15 +191,9 @@ public:
     bool add(const Statement &row, DocumentOfRow &document, int at, double quantity,
              bool purchased)
     {
-        const std::optional<QVariant> identity = document.identity(row, at);
-        if (!identity) {
-            m_error = document.error();
-            return false;
-        }
-        const QString read = identity->toString();
-        const qsizetype batch = m_batches.add(row.text(0), row.text(1), row.text(2), quantity,
-                                              purchased, read);
-        if (identity->isNull())
+        const QString read = row.text(at);
+        const qsizetype batch = m_batches.add(row, quantity, purchased, read);
+        if (row.isNull(at))
             return true;
         if ((read != m_identity || document.table() != m_table) && !flush())
             return false;
@@ -256,17 +242,17 @@ bool sold(Save &save, const QString &sql, const QVariantList &values, double sig
 {
     bool written = true;
     // A bill's lines come together: the window that sold it is told once.
-    QString billType;
-    QString formDate;
+    QByteArray billType;
+    QByteArray formDate;
     const BillPolicy *seller = nullptr;
     const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         // A return of no line of its bill: the register counts none.
         if (row.isNull(1) || !written)
             return;
-        if (!seller || row.text(5) != billType || row.text(6) != formDate) {
-            billType = row.text(5);
-            formDate = row.text(6);
-            seller = &BillPolicy::soldBy(billType, formDate);
+        if (!seller || row.utf8(5) != billType || row.utf8(6) != formDate) {
+            billType = row.utf8(5).toByteArray();
+            formDate = row.utf8(6).toByteArray();
+            seller = &BillPolicy::soldBy(row.text(5), row.text(6));
         }
         const double stock = seller->stockQuantity(row.number(3), row.text(4));
         written = reading.add(row, document, 7, sign * stock, false);
@@ -293,7 +279,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
     if (gone.slips) {
         // A bill's lines take stock out; its returns bring it back.
-        DocumentOfRow slip(save, Id::RetailBill, QStringLiteral("i"));
+        DocumentOfRow slip(Id::RetailBill, QStringLiteral("i"));
         if (!sold(save,
                   chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
                                           " i.Unit, s.BillType, s.FormDate")
@@ -304,7 +290,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
             return false;
     }
     // A return counts in the category of its bill's line of the batch.
-    DocumentOfRow saleReturn(save, Id::SaleReturn, QStringLiteral("c"));
+    DocumentOfRow saleReturn(Id::SaleReturn, QStringLiteral("c"));
     const QString returns = QStringLiteral(
         "SELECT c.ItemCode, (SELECT i.Category FROM SaleItems i WHERE i.IssueSlipNo = c.IssueSlipNo"
         " AND i.ItemCode = c.ItemCode AND i.BatchNo = c.BatchNo LIMIT 1), c.BatchNo, c.Quantity,"
@@ -317,7 +303,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
             return false;
     }
     if (gone.purchases) {
-        DocumentOfRow purchase(save, Id::Purchase, QStringLiteral("p"));
+        DocumentOfRow purchase(Id::Purchase, QStringLiteral("p"));
         if (!moved(save,
                    chosenBy(QStringLiteral("SELECT p.ItemCode, p.Category, p.BatchNo,"
                                            " ifnull(p.Quantity, 0) + ifnull(p.FreeQty, 0)")
@@ -329,7 +315,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     if (!gone.purchaseReturns)
         return true;
     // Goods sent back count in the category their batch belongs to.
-    DocumentOfRow purchaseReturn(save, Id::PurchaseReturn, QStringLiteral("r"));
+    DocumentOfRow purchaseReturn(Id::PurchaseReturn, QStringLiteral("r"));
     return moved(save,
                  chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
                                          " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
@@ -377,6 +363,88 @@ bool recordCarries(Save &save, const std::vector<QString> &openings)
     return read && (error.isEmpty() || save.fail(error));
 }
 
+// The batches carried, kept apart while their opening rows are found, added
+// to and made: a statement for them all, not three a batch.
+const QString kBatches = QStringLiteral("temp.CarriedBatches");
+
+// Adds each carried batch to its opening row of the category, making the row
+// where there is none (at the rate and expiry it was bought with; an item no
+// longer kept takes nothing), and names in `openings`, by each batch's place,
+// the identity of the row that took it.
+bool intoOpeningRows(Save &save, const std::vector<Carried> &carriedBatches,
+                     std::vector<QString> &openings)
+{
+    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kBatches)
+        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedBatches (Place INTEGER PRIMARY KEY,"
+                                     " ItemCode TEXT, Category TEXT, BatchNo TEXT,"
+                                     " Quantity REAL, Opening INTEGER)")))
+        return false;
+    Statement keep = save.db().prepare(
+        QStringLiteral("INSERT INTO %1 (Place, ItemCode, Category, BatchNo, Quantity)"
+                       " VALUES (?, ?, ?, ?, ?)")
+            .arg(kBatches));
+    if (!keep.isValid())
+        return save.fail(keep.error());
+    for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
+        const Carried &carried = carriedBatches[batch];
+        // What cancels out is no movement: only the noise of the sums is
+        // settled. Documents of several that cancel keep a row of nothing,
+        // which their shares are recorded against: a merge may hold some of
+        // them and not the others.
+        const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
+        if (quantity == 0 && !carried.purchased && !carried.several)
+            continue;
+        keep.bindAll({qint64(batch), carried.itemCode, carried.category, carried.batchNo,
+                      quantity});
+        const bool kept = keep.exec();
+        const QString error = keep.error();
+        keep.reset();
+        if (!kept)
+            return save.fail(error);
+    }
+    // The row that takes a batch is its first; the opening row's columns
+    // compare first, so its own collation decides.
+    const QString firstRow = QStringLiteral(
+        "UPDATE %1 SET Opening = (SELECT min(o.rowid) FROM OpeningStock o"
+        " WHERE o.ItemCode = %1.ItemCode AND o.Category = %1.Category"
+        " AND o.BatchNo = %1.BatchNo) WHERE Opening IS NULL").arg(kBatches);
+    const QString made = QStringLiteral(
+        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
+        " SELECT c.BatchNo, c.Category, c.ItemCode, c.Quantity,"
+        " coalesce((SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = c.ItemCode"
+        " AND p.BatchNo = c.BatchNo AND p.Category = c.Category ORDER BY p.rowid DESC LIMIT 1),"
+        " i.PurchaseRate),"
+        " coalesce((SELECT max(l.Location) FROM LocationItem l WHERE l.ItemCode = c.ItemCode"
+        " AND l.BatchNo = c.BatchNo AND %2), (SELECT p.ExpDate FROM PurchaseItems p"
+        " WHERE p.ItemCode = c.ItemCode AND p.BatchNo = c.BatchNo ORDER BY p.rowid DESC"
+        " LIMIT 1))"
+        " FROM %1 c CROSS JOIN ItemInfo i WHERE c.Opening IS NULL AND i.rowid ="
+        " (SELECT min(k.rowid) FROM ItemInfo k WHERE k.ItemCode = c.ItemCode"
+        " AND k.Category = c.Category) ORDER BY c.Place")
+                             .arg(kBatches, GodownRows::isBatchRow(QStringLiteral("l")));
+    if (!save.exec(QStringLiteral("CREATE INDEX temp.ixCarriedBatchesOpening ON CarriedBatches"
+                                  " (Opening)"))
+        || !save.exec(firstRow)
+        || !save.exec(QStringLiteral("UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0)"
+                                     " + (SELECT total(c.Quantity) FROM %1 c WHERE c.Opening ="
+                                     " OpeningStock.rowid) WHERE rowid IN (SELECT Opening FROM %1)")
+                          .arg(kBatches))
+        || !save.exec(made) || !save.exec(firstRow))
+        return false;
+    return SaveRows::forEach(
+               save,
+               QStringLiteral("SELECT c.Place, o.%1 FROM %2 c JOIN OpeningStock o"
+                              " ON o.rowid = c.Opening")
+                   .arg(Schema::documentIdentity(), kBatches),
+               {},
+               [&](const Statement &row) {
+                   const qint64 place = row.integer(0);
+                   if (place >= 0 && size_t(place) < openings.size())
+                       openings[size_t(place)] = row.text(1);
+               })
+        && save.exec(QStringLiteral("DROP TABLE ") + kBatches);
+}
+
 } // namespace
 
 namespace StockCarry {
@@ -399,53 +467,9 @@ bool intoOpenings(Save &save, const Gone &gone)
             return reading.failed(save);
         runs = reading.runs();
     }
-    const QString add = QStringLiteral(
-        "UPDATE OpeningStock SET Quantity = ifnull(Quantity, 0) + ?4 WHERE rowid ="
-        " (SELECT min(rowid) FROM OpeningStock WHERE ItemCode = ?1 AND Category = ?2"
-        " AND BatchNo = ?3)");
-    // A batch new to the opening stock takes the rate and expiry it was
-    // bought with; an item no longer kept takes nothing.
-    const QString made = QStringLiteral(
-        "INSERT INTO OpeningStock (BatchNo, Category, ItemCode, Quantity, Rate, Exp)"
-        " SELECT ?3, ?2, ?1, ?4,"
-        " coalesce((SELECT p.Rate FROM PurchaseItems p WHERE p.ItemCode = ?1 AND p.BatchNo = ?3"
-        " AND p.Category = ?2 ORDER BY p.rowid DESC LIMIT 1), i.PurchaseRate),"
-        " coalesce((SELECT max(l.Location) FROM LocationItem l WHERE l.ItemCode = ?1"
-        " AND l.BatchNo = ?3 AND %1), (SELECT p.ExpDate FROM PurchaseItems p"
-        " WHERE p.ItemCode = ?1 AND p.BatchNo = ?3 ORDER BY p.rowid DESC LIMIT 1))"
-        " FROM ItemInfo i WHERE i.ItemCode = ?1 AND i.Category = ?2 LIMIT 1")
-                             .arg(GodownRows::isBatchRow(QStringLiteral("l")));
-    // The row that took the batch: its first.
-    Statement opening = save.db().prepare(
-        QStringLiteral("SELECT %1 FROM OpeningStock WHERE ItemCode = ? AND Category = ?"
-                       " AND BatchNo = ? ORDER BY rowid LIMIT 1")
-            .arg(Schema::documentIdentity()));
-    if (!opening.isValid())
-        return save.fail(opening.error());
-    const std::vector<Carried> &carriedBatches = batches.all();
-    std::vector<QString> openings(carriedBatches.size());
-    for (size_t batch = 0; batch < carriedBatches.size(); ++batch) {
-        const Carried &carried = carriedBatches[batch];
-        // What cancels out is no movement: only the noise of the sums is
-        // settled. Documents of several that cancel keep a row of nothing,
-        // which their shares are recorded against: a merge may hold some of
-        // them and not the others.
-        const double quantity = std::abs(carried.quantity) < 1e-9 ? 0 : carried.quantity;
-        if (quantity == 0 && !carried.purchased && !carried.several)
-            continue;
-        const QVariantList values{carried.itemCode, carried.category, carried.batchNo, quantity};
-        if (!save.exec(add, values))
-            return false;
-        if (save.changes() == 0 && !save.exec(made, values))
-            return false;
-        opening.bindAll({carried.itemCode, carried.category, carried.batchNo});
-        if (opening.next())
-            openings[batch] = opening.text(0);
-        const QString error = opening.error();
-        opening.reset();
-        if (!error.isEmpty())
-            return save.fail(error);
-    }
+    std::vector<QString> openings(batches.all().size());
+    if (!intoOpeningRows(save, batches.all(), openings))
+        return false;
     // A reset's records are most of the table's: its indexes are made again
     // after them rather than kept up record by record.
     return KeptTables::addingMany(save, DocumentKinds::carriesTable(), runs,
