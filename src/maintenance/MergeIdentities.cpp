@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
+#include "core/FileIdentity.h"
 #include "core/Schema.h"
 #include "maintenance/MergeWalk.h"
 
@@ -72,6 +73,10 @@ struct DatabaseMerge::Planner::Identities
     // this file's own identity: a document so named that this file neither
     // holds nor removed since its upgrade may be one it removed before it.
     QString ownOlder;
+    // Whether the other file is a copy of this one (or this of it): an
+    // identity derived from what a document said was derived once, before
+    // they parted, and names one document in both.
+    bool oneFile = false;
 };
 
 DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
@@ -102,6 +107,8 @@ bool DatabaseMerge::Planner::beginIdentities()
     if (merge.m_other.prepare(QStringLiteral("SELECT FileIdentity FROM settings LIMIT 0")).isValid())
         plan.theirFile = DocumentKinds::fileIdentitySql();
     Identities &known = identitiesOf();
+    const QString theirs = FileIdentity::of(merge.m_other);
+    known.oneFile = !theirs.isEmpty() && theirs == FileIdentity::of(merge.m_db);
     known.removed = merge.m_db.prepare(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
             .arg(DocumentKinds::removedTable(), identity));
@@ -193,9 +200,8 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         mine.bindAll({identity});
         const bool held = mine.next();
         // Derived from what it says, an identity names one document only
-        // in files of one shop (a copy, or merged before): there its
-        // revisions tell what became of it since.
-        if (held && (!fromContent || plan.copyOrMerged)) {
+        // in a copy of this file: there its revisions tell what became of it.
+        if (held && (!fromContent || known.oneFile)) {
             found.how = Known::How::Held;
             found.key = mine.value(0);
             found.identity = identity;
