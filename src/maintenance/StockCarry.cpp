@@ -314,14 +314,11 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
     }
     if (!gone.purchaseReturns)
         return true;
-    // Goods sent back count in the category their batch belongs to.
+    // Goods sent back count in the category the return took them from.
     DocumentOfRow purchaseReturn(Id::PurchaseReturn, QStringLiteral("r"));
     return moved(save,
-                 chosenBy(QStringLiteral("SELECT r.ItemCode, (SELECT %1 FROM LocationItem l"
-                                         " WHERE l.ItemCode = r.ItemCode AND l.BatchNo = r.Batch"
-                                         " AND %2 LIMIT 1), r.Batch, -ifnull(r.Quantity, 0)")
-                                  .arg(BatchCategory::of(QStringLiteral("l")),
-                                       GodownRows::isBatchRow(QStringLiteral("l")))
+                 chosenBy(QStringLiteral("SELECT r.ItemCode, %1, r.Batch, -ifnull(r.Quantity, 0)")
+                                  .arg(BatchCategory::ofPurchaseReturn(QStringLiteral("r")))
                               + purchaseReturn.column()
                               + QStringLiteral(" FROM Comp_Replacement r"),
                           QStringLiteral("r.rowid"), *gone.purchaseReturns),

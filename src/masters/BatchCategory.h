@@ -97,6 +97,23 @@ inline QString stockOf(const QString &item)
              belongsTo(QStringLiteral("sl"), item + QStringLiteral(".Category")));
 }
 
+// An SQL expression giving the category whose stock the purchase return
+// row `alias` (of Comp_Replacement) took its goods from: that of the
+// supplier's purchase line on the invoice returned against, as the return
+// window picks it; failing that (the line no longer there) the category
+// its batch row belongs to, and failing that the first holding its code.
+inline QString ofPurchaseReturn(const QString &alias)
+{
+    return QStringLiteral(
+               "coalesce((SELECT rpi.Category FROM PurchaseItems rpi JOIN Purchase rp"
+               " ON rp.PID = rpi.PID WHERE rpi.ItemCode = %1.ItemCode AND rpi.BatchNo = %1.Batch"
+               " AND rp.SName = %1.Supplier AND ifnull(rp.InvNo, '') = ifnull(%1.IssueSlipNo, '')"
+               " LIMIT 1), (SELECT %2 FROM LocationItem rl WHERE rl.ItemCode = %1.ItemCode"
+               " AND rl.BatchNo = %1.Batch AND %3 LIMIT 1),"
+               " (SELECT min(ri.Category) FROM ItemInfo ri WHERE ri.ItemCode = %1.ItemCode))")
+        .arg(alias, of(QStringLiteral("rl")), GodownRows::isBatchRow(QStringLiteral("rl")));
+}
+
 // The batch number of the batch a production voucher makes: the voucher's
 // number, as the window has no batch of its own to give.
 inline QString productionBatch(qint64 voucher)

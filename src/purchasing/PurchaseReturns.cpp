@@ -8,6 +8,7 @@
 #include "core/NumberRanges.h"
 #include "core/Numbers.h"
 #include "core/SafeText.h"
+#include "masters/BatchCategory.h"
 #include "masters/GodownRows.h"
 #include "masters/StockMoves.h"
 #include "purchasing/PurchaseBillService.h"
@@ -354,17 +355,11 @@ ActionResult PurchaseReturns::makeReturn(PurchaseReturnEntry &entry, const Ask &
 
 bool PurchaseReturns::remove(Save &save, qint64 slip)
 {
-    // The item a return lowered is its purchase line's (the first item of
-    // the code where no purchase of the supplier's invoice holds the batch).
-    const Rows lines = save.select(
-        QStringLiteral(
-            "SELECT coalesce((SELECT I.Category FROM Purchase P JOIN PurchaseItems I"
-            " ON I.PID = P.PID WHERE P.SName = R.Supplier"
-            " AND ifnull(P.InvNo, '') = ifnull(R.IssueSlipNo, '') AND I.ItemCode = R.ItemCode"
-            " AND I.BatchNo = R.Batch LIMIT 1), (SELECT Category FROM ItemInfo"
-            " WHERE ItemCode = R.ItemCode ORDER BY rowid LIMIT 1)), R.ItemCode, R.Batch, R.Quantity"
-            " FROM Comp_Replacement R WHERE R.SR = ? ORDER BY R.rowid"),
-        {slip});
+    const Rows lines = save.select(QStringLiteral("SELECT %1, R.ItemCode, R.Batch, R.Quantity"
+                                                  " FROM Comp_Replacement R WHERE R.SR = ?"
+                                                  " ORDER BY R.rowid")
+                                       .arg(BatchCategory::ofPurchaseReturn(QStringLiteral("R"))),
+                                   {slip});
     for (int r = 0; save.ok() && r < lines.size(); ++r) {
         const Row line = lines.at(r);
         if (!StockMoves::move(save, line.text(0), line.text(1), line.text(2), line.number(3)))
