@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -92,13 +93,6 @@ QString chosenBy(const QString &from, const QString &column,
     return from + QStringLiteral(" WHERE %1 IN (%2)").arg(column, chosen.keys);
 }
 
-// What each gone document moved each batch by, kept apart (a table of the
-// connection's own, which the transaction takes back on a failure) until
-// the openings are carried and each batch's opening row is known: a row a
-// run of the document's lines, each batch named by its place among those
-// carried (`Batches`), packed with its quantity (`Moves`).
-const QString kMoves = QStringLiteral("temp.CarriedMoves");
-
 // A run of one document's lines, batch by batch, as the table of moves
 // keeps it: each batch's place and the quantity, side by side in bytes.
 class Moves
@@ -146,9 +140,10 @@ private:
 };
 
 // The identity of the document of each row read, and its table: a return's
-// own; a sale line's slip's, a purchase line's master's, read beside the
-// line by the query itself (a look-up of the line's own SELECT costs far
-// less than a statement of its own for each run of a document's lines).
+// own; a purchase line's master's, read beside the line by the query itself
+// (a look-up of the line's own SELECT costs far less than a statement of its
+// own for each run of a document's lines). The bills' lines, the most by
+// far, take their slips' from `Slips`.
 class DocumentOfRow
 {
 public:
@@ -174,80 +169,138 @@ private:
     QString m_column;
 };
 
-// Each row read: the batch's share of the carry, and the document's,
-// written to the table of moves as each run of a document's lines ends.
+// A run of one document's lines as read: its identity, its table and what
+// it moved each batch by (Moves::bytes).
+struct Run
+{
+    QString identity;
+    QString table;
+    QByteArray moves;
+};
+
+// Each row read: the batch's share of the carry, and the document's, kept
+// as each run of a document's lines ends until the openings are carried and
+// each batch's opening row is known. They are held here, packed, rather than
+// in a table: written and read back, they took as long as the lines' read.
 class Reading
 {
 public:
-    Reading(Save &save, Batches &batches)
-        : m_batches(batches),
-          m_record(save.db().prepare(
-              QStringLiteral("INSERT INTO %1 (Identity, TableName, Moves) VALUES (?, ?, ?)")
-                  .arg(kMoves)))
+    explicit Reading(Batches &batches) : m_batches(batches) {}
+    // The row's first columns are its item, category and batch; `identity`
+    // names its document in `table`, none (Null) where it has no identity.
+    void add(const Statement &row, const QString &identity, const QString &table,
+             double quantity, bool purchased)
     {
-    }
-    // The row's first columns are its item, category and batch; `document`
-    // reads its document from the column at `at`.
-    bool add(const Statement &row, DocumentOfRow &document, int at, double quantity,
-             bool purchased)
-    {
-        const QString read = row.text(at);
-        const qsizetype batch = m_batches.add(row, quantity, purchased, read);
-        if (row.isNull(at))
-            return true;
-        if ((read != m_identity || document.table() != m_table) && !flush())
-            return false;
-        m_identity = read;
-        m_table = document.table();
+        const qsizetype batch = m_batches.add(row, quantity, purchased, identity);
+        if (identity.isNull())
+            return;
+        if (identity != m_identity || table != m_table)
+            flush();
+        m_identity = identity;
+        m_table = table;
         m_moves.add(batch, quantity);
-        return true;
     }
-    // Writes the run of lines read last.
-    bool flush()
+    // Keeps the run of lines read last.
+    void flush()
     {
         if (m_moves.isEmpty())
-            return true;
-        m_record.bindAll({m_identity, m_table, m_moves.bytes()});
-        const bool written = m_record.exec();
-        ++m_runs;
-        m_error = m_record.error();
-        m_record.reset();
+            return;
+        m_runs.push_back({m_identity, m_table, m_moves.bytes()});
         m_moves.clear();
-        return written;
     }
-    bool valid() const { return m_record.isValid(); }
-    // The runs of lines written, a record of carries each at most.
-    qint64 runs() const { return m_runs; }
-    // Fails the save with the text of the step that failed.
-    bool failed(Save &save) const
-    {
-        return save.fail(m_error.isEmpty() ? m_record.error() : m_error);
-    }
+    const std::vector<Run> &runs() const { return m_runs; }
 
 private:
     Batches &m_batches;
-    Statement m_record;
-    QString m_error;
     QString m_identity;
     QString m_table;
     Moves m_moves;
-    qint64 m_runs = 0;
+    std::vector<Run> m_runs;
 };
 
-// A sale's line or return: the item, category, batch, quantity and unit, and
-// the bill's type and form date, which tell the window that sold it; then
-// its document.
-bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
-          DocumentOfRow &document, Reading &reading)
+// What the read of the bills' lines needs of each slip, read once from the
+// bills and the slips in the order they are stored rather than looked up
+// for each of millions of lines: the windows that sold its bills, one a
+// bill (a line counts once for each bill of its slip, none where it has no
+// bill: then as the retail counter sold it), and its identity, its first
+// slip row's.
+class Slips
 {
-    bool written = true;
+public:
+    struct Slip
+    {
+        std::vector<const BillPolicy *> sellers;
+        QString identity;
+        bool identified = false;
+    };
+
+    bool read(Save &save, const StockCarry::Chosen &chosen)
+    {
+        const QString slip = QStringLiteral("IssueSlipNo");
+        return SaveRows::forEach(save,
+                                 chosenBy(QStringLiteral("SELECT IssueSlipNo, BillType, FormDate"
+                                                         " FROM Sales"),
+                                          slip, chosen),
+                                 chosen.values,
+                                 [&](const Statement &row) {
+                                     if (!row.isNull(0))
+                                         m_slips[keyOf(row, 0)].sellers.push_back(
+                                             &BillPolicy::soldBy(row.text(1), row.text(2)));
+                                 })
+            && SaveRows::forEach(
+                   save,
+                   chosenBy(QStringLiteral("SELECT IssueSlipNo, %1 FROM %2")
+                                .arg(Schema::documentIdentity(), Schema::quoteName(table())),
+                            slip, chosen),
+                   chosen.values, [&](const Statement &row) {
+                       if (row.isNull(0))
+                           return;
+                       Slip &held = m_slips[keyOf(row, 0)];
+                       if (!held.identified)
+                           held.identity = row.text(1);
+                       held.identified = true;
+                   });
+    }
+    // The slip the row's column names; none for a slip of no bill or row.
+    const Slip *of(const Statement &row, int column) const
+    {
+        if (row.isNull(column))
+            return nullptr;
+        const auto found = m_slips.find(keyOf(row, column));
+        return found == m_slips.end() ? nullptr : &found->second;
+    }
+    static const QString &table()
+    {
+        static const QString slips =
+            DocumentKinds::of(DocumentKinds::Id::RetailBill).identityTable();
+        return slips;
+    }
+
+private:
+    // A slip's number as its bytes: the three tables keep it as a number,
+    // which reads as one text however it was written.
+    static std::string keyOf(const Statement &row, int column)
+    {
+        const QByteArrayView bytes = row.utf8(column);
+        return std::string(bytes.data(), size_t(bytes.size()));
+    }
+
+    std::unordered_map<std::string, Slip> m_slips;
+};
+
+// A sale's return: the item, category, batch, quantity and unit, and the
+// bill's type and form date, which tell the window that sold it; then its
+// document.
+bool sold(Save &save, const QString &sql, const QVariantList &values, double sign,
+          const DocumentOfRow &document, Reading &reading)
+{
     // A bill's lines come together: the window that sold it is told once.
     QByteArray billType;
     QByteArray formDate;
     const BillPolicy *seller = nullptr;
-    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
         // A return of no line of its bill: the register counts none.
-        if (row.isNull(1) || !written)
+        if (row.isNull(1))
             return;
         if (!seller || row.utf8(5) != billType || row.utf8(6) != formDate) {
             billType = row.utf8(5).toByteArray();
@@ -255,40 +308,56 @@ bool sold(Save &save, const QString &sql, const QVariantList &values, double sig
             seller = &BillPolicy::soldBy(row.text(5), row.text(6));
         }
         const double stock = seller->stockQuantity(row.number(3), row.text(4));
-        written = reading.add(row, document, 7, sign * stock, false);
+        reading.add(row, row.text(7), document.table(), sign * stock, false);
     });
-    return read && (written || reading.failed(save));
+}
+
+// The bills' lines of the chosen slips: the item, category, batch, quantity
+// and unit, each counted as the window that sold its bill counts it, out of
+// stock; read in the order they are stored, their slips' facts beside them.
+bool soldLines(Save &save, const StockCarry::Chosen &chosen, Reading &reading)
+{
+    Slips slips;
+    if (!slips.read(save, chosen))
+        return false;
+    const std::vector<const BillPolicy *> retail{&BillPolicy::soldBy(QString(), QString())};
+    return SaveRows::forEach(
+        save,
+        chosenBy(QStringLiteral("SELECT ItemCode, Category, BatchNo, Quantity, Unit, IssueSlipNo"
+                                " FROM SaleItems"),
+                 QStringLiteral("IssueSlipNo"), chosen),
+        chosen.values, [&](const Statement &row) {
+            if (row.isNull(1))
+                return;
+            const Slips::Slip *slip = slips.of(row, 5);
+            const QString identity = slip ? slip->identity : QString();
+            const double quantity = row.number(3);
+            const QString unit = row.text(4);
+            for (const BillPolicy *seller :
+                 slip && !slip->sellers.empty() ? slip->sellers : retail)
+                reading.add(row, identity, Slips::table(), -seller->stockQuantity(quantity, unit),
+                            false);
+        });
 }
 
 // A line of goods in or out: the item, category, batch and quantity, then
 // its document.
 bool moved(Save &save, const QString &sql, const QVariantList &values, bool purchased,
-           DocumentOfRow &document, Reading &reading)
+           const DocumentOfRow &document, Reading &reading)
 {
-    bool written = true;
-    const bool read = SaveRows::forEach(save, sql, values, [&](const Statement &row) {
-        if (!row.isNull(1) && written)
-            written = reading.add(row, document, 4, row.number(3), purchased);
+    return SaveRows::forEach(save, sql, values, [&](const Statement &row) {
+        if (!row.isNull(1))
+            reading.add(row, row.text(4), document.table(), row.number(3), purchased);
     });
-    return read && (written || reading.failed(save));
 }
 
 bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 {
     using DocumentKinds::Id;
     const QString bill = QStringLiteral(" LEFT JOIN Sales s ON s.IssueSlipNo = %1.IssueSlipNo");
-    if (gone.slips) {
-        // A bill's lines take stock out; its returns bring it back.
-        DocumentOfRow slip(Id::RetailBill, QStringLiteral("i"));
-        if (!sold(save,
-                  chosenBy(QStringLiteral("SELECT i.ItemCode, i.Category, i.BatchNo, i.Quantity,"
-                                          " i.Unit, s.BillType, s.FormDate")
-                               + slip.column() + QStringLiteral(" FROM SaleItems i")
-                               + bill.arg(QLatin1Char('i')),
-                           QStringLiteral("i.IssueSlipNo"), *gone.slips),
-                  gone.slips->values, -1, slip, reading))
-            return false;
-    }
+    // A bill's lines take stock out; its returns bring it back.
+    if (gone.slips && !soldLines(save, *gone.slips, reading))
+        return false;
     // A return counts in the category of its bill's line of the batch.
     DocumentOfRow saleReturn(Id::SaleReturn, QStringLiteral("c"));
     const QString returns = QStringLiteral(
@@ -329,7 +398,7 @@ bool gather(Save &save, const StockCarry::Gone &gone, Reading &reading)
 // opening row of the batch that took it (DocumentKinds::carriesTable), one
 // record a run of its lines; a batch whose carry cancelled out to no row
 // (`openings` names none) records nothing, nor does a share of nothing.
-bool recordCarries(Save &save, const std::vector<QString> &openings)
+bool recordCarries(Save &save, const std::vector<Run> &runs, const std::vector<QString> &openings)
 {
     Statement write = save.db().prepare(
         QStringLiteral("INSERT INTO %1 (DocumentIdentity, TableName, Opening, Shares)"
@@ -337,27 +406,36 @@ bool recordCarries(Save &save, const std::vector<QString> &openings)
             .arg(DocumentKinds::carriesTable()));
     if (!write.isValid())
         return save.fail(write.error());
-    QString error;
+    // Written in the order of their documents' identities, which the
+    // table's index of them keeps: each record goes in beside the one before
+    // it, not into a page of the index at random, so a reset's hundreds of
+    // thousands of records touch each of its pages once.
+    std::vector<const Run *> inOrder;
+    inOrder.reserve(runs.size());
+    for (const Run &run : runs)
+        inOrder.push_back(&run);
+    std::stable_sort(inOrder.begin(), inOrder.end(), [](const Run *a, const Run *b) {
+        return a->identity < b->identity;
+    });
     std::vector<StockCarry::Share> shares;
-    const bool read = SaveRows::forEach(
-        save, QStringLiteral("SELECT Identity, TableName, Moves FROM ") + kMoves, {},
-        [&](const Statement &row) {
-            if (!error.isEmpty())
-                return;
-            shares.clear();
-            Moves::forEach(row.value(2).toByteArray(), [&](qint64 batch, double quantity) {
-                if (batch >= 0 && size_t(batch) < openings.size()
-                    && !openings[size_t(batch)].isEmpty() && std::abs(quantity) >= 1e-9)
-                    shares.push_back({openings[size_t(batch)], quantity});
-            });
-            if (shares.empty())
-                return;
-            write.bindAll({row.value(0), row.value(1), StockCarry::packed(shares)});
-            if (!write.exec())
-                error = write.error();
-            write.reset();
+    for (const Run *each : inOrder) {
+        const Run &run = *each;
+        shares.clear();
+        Moves::forEach(run.moves, [&](qint64 batch, double quantity) {
+            if (batch >= 0 && size_t(batch) < openings.size()
+                && !openings[size_t(batch)].isEmpty() && std::abs(quantity) >= 1e-9)
+                shares.push_back({openings[size_t(batch)], quantity});
         });
-    return read && (error.isEmpty() || save.fail(error));
+        if (shares.empty())
+            continue;
+        write.bindAll({run.identity, run.table, StockCarry::packed(shares)});
+        const bool written = write.exec();
+        const QString error = write.error();
+        write.reset();
+        if (!written)
+            return save.fail(error);
+    }
+    return true;
 }
 
 // The batches carried, kept apart while their opening rows are found, added
@@ -449,29 +527,18 @@ namespace StockCarry {
 bool intoOpenings(Save &save, const Gone &gone)
 {
     Batches batches;
-    if (!save.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kMoves)
-        || !save.exec(QStringLiteral("CREATE TEMP TABLE CarriedMoves (Identity TEXT,"
-                                     " TableName TEXT, Moves BLOB)")))
+    Reading reading(batches);
+    if (!gather(save, gone, reading))
         return false;
-    qint64 runs = 0;
-    {
-        Reading reading(save, batches);
-        if (!reading.valid())
-            return reading.failed(save);
-        if (!gather(save, gone, reading))
-            return false;
-        if (!reading.flush())
-            return reading.failed(save);
-        runs = reading.runs();
-    }
+    reading.flush();
     std::vector<QString> openings(batches.all().size());
     if (!intoOpeningRows(save, batches.all(), openings))
         return false;
     // A reset's records are most of the table's: its indexes are made again
     // after them rather than kept up record by record.
-    return KeptTables::addingMany(save, DocumentKinds::carriesTable(), runs,
-                                  [&] { return recordCarries(save, openings); })
-        && save.exec(QStringLiteral("DROP TABLE ") + kMoves);
+    return KeptTables::addingMany(save, DocumentKinds::carriesTable(),
+                                  qint64(reading.runs().size()),
+                                  [&] { return recordCarries(save, reading.runs(), openings); });
 }
 
 Chosen purchaseReturnsOf(const Chosen &purchases)
