@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RenameRecord.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <QSet>
 #include <QString>

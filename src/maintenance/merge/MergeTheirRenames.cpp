@@ -1,11 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlan.h"
 
 #include "core/Database.h"
 #include "core/FileIdentity.h"
 #include "core/NameInUse.h"
 #include "core/References.h"
 #include "core/RenameRecord.h"
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeRenames.h"
 #include "masters/ItemStore.h"
 
 #include <optional>

@@ -3,9 +3,9 @@
 #include "core/DocumentKinds.h"
 #include "core/Postings.h"
 #include "core/RenameRecord.h"
-#include "maintenance/DatabaseMerge.h"
-#include "maintenance/MergeValues.h"
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/DatabaseMerge.h"
+#include "maintenance/merge/MergeValues.h"
+#include "maintenance/merge/MergeWalk.h"
 
 #include <QHash>
 #include <QSet>

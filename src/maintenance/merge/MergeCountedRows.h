@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <QString>
 #include <QVariantList>

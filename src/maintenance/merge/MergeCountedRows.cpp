@@ -1,8 +1,8 @@
-#include "maintenance/MergeCountedRows.h"
+#include "maintenance/merge/MergeCountedRows.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 namespace {
 

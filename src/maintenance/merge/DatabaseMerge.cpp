@@ -1,4 +1,4 @@
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include "core/AmountRules.h"
 #include "core/Database.h"
@@ -10,12 +10,12 @@
 #include "core/Schema.h"
 #include "masters/BatchCategory.h"
 #include "masters/StockMoves.h"
-#include "maintenance/MergeCountedRows.h"
-#include "maintenance/MergeInvoices.h"
-#include "maintenance/MergePlan.h"
-#include "maintenance/MergeRenames.h"
-#include "maintenance/MergeValues.h"
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/MergeCountedRows.h"
+#include "maintenance/merge/MergeInvoices.h"
+#include "maintenance/merge/MergePlan.h"
+#include "maintenance/merge/MergeRenames.h"
+#include "maintenance/merge/MergeValues.h"
+#include "maintenance/merge/MergeWalk.h"
 #include "sales/SaleReturnPair.h"
 
 #include <algorithm>

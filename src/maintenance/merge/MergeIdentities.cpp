@@ -1,10 +1,10 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlan.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/Schema.h"
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/MergeWalk.h"
 
 #include <map>
 

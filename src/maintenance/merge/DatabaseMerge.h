@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/WorkProgress.h"
-#include "maintenance/MergeReport.h"
+#include "maintenance/merge/MergeReport.h"
 
 #include <QSet>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include "core/DocumentKinds.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlan.h"
 
 #include "core/Database.h"
 #include "masters/BatchCategory.h"

@@ -1,11 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlan.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/Schema.h"
-#include "maintenance/MergeCountedRows.h"
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeCountedRows.h"
+#include "maintenance/merge/MergeRenames.h"
 #include "sales/BillPolicy.h"
 
 #include <cmath>

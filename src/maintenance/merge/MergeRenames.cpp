@@ -1,9 +1,9 @@
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeRenames.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
-#include "maintenance/MergePlan.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergePlan.h"
+#include "maintenance/merge/MergeValues.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/MergeWalk.h"
 
 #include "core/Schema.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "maintenance/MergeInvoices.h"
+#include "maintenance/merge/MergeInvoices.h"
 
 #include "core/Schema.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 std::unique_ptr<MergeInvoices> MergeInvoices::forStage(Database &db,
                                                        const DatabaseMerge::Stage &stage,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <QSet>
 #include <QString>
