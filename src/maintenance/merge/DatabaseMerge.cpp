@@ -416,29 +416,6 @@ bool DatabaseMerge::begin()
     return true;
 }
 
-// A table of the other file that keeps no identities of its documents (a
-// file of an older program) has its rows written without them: each takes
-// a new one here.
-DatabaseMerge::Stage DatabaseMerge::withTheirColumns(const Stage &listed,
-                                                     const QSet<QString> &identified,
-                                                     const QSet<QString> &revised)
-{
-    Stage stage = listed;
-    const auto without = [&stage](const QString &column) {
-        const auto found = std::find_if(
-            stage.columns.begin(), stage.columns.end(), [&column](const Value &value) {
-                return value.column.compare(column, Qt::CaseInsensitive) == 0;
-            });
-        if (found != stage.columns.end())
-            stage.columns.erase(found);
-    };
-    if (!identified.contains(stage.table))
-        without(Schema::documentIdentity());
-    if (!revised.contains(stage.table))
-        without(Schema::documentRevision());
-    return stage;
-}
-
 bool DatabaseMerge::startStage()
 {
     const Stage &listed = stages()[m_stage];
@@ -470,7 +447,7 @@ bool DatabaseMerge::startStage()
             return true;
         }
     }
-    auto running = std::make_unique<Running>(withTheirColumns(listed, m_plan->identified, m_plan->revised));
+    auto running = std::make_unique<Running>(listed.withTheirColumns(m_plan->identified, m_plan->revised));
     const Stage &stage = running->stage;
     const QString table = quoted(stage.table);
 

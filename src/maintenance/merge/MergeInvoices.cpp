@@ -4,7 +4,7 @@
 #include "maintenance/merge/MergeValues.h"
 
 std::unique_ptr<MergeInvoices> MergeInvoices::forStage(Database &db,
-                                                       const DatabaseMerge::Stage &stage,
+                                                       const MergeStage &stage,
                                                        QString *error)
 {
     std::unique_ptr<MergeInvoices> invoices(new MergeInvoices);

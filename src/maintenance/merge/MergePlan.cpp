@@ -392,7 +392,7 @@ bool DatabaseMerge::Planner::beginKeptReturns()
     if (stage == stages().end() || plan.documents.value(QStringLiteral("Sales")).isEmpty())
         return true;
     KeptReturns walk;
-    walk.stage = withTheirColumns(*stage, plan.identified, plan.revised);
+    walk.stage = stage->withTheirColumns(plan.identified, plan.revised);
     const std::vector<Value> &columns = walk.stage.columns;
     walk.identity = positionOf(columns, Schema::documentIdentity());
     walk.slip = positionOf(columns, QStringLiteral("IssueSlipNo"));

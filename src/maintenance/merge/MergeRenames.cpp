@@ -33,7 +33,7 @@ QString textOf(const QVariant &value)
 } // namespace
 
 MergeRenames::MergeRenames(const QString &table,
-                           const std::vector<DatabaseMerge::Value> &columns)
+                           const std::vector<MergeStage::Value> &columns)
 {
     using MergeValues::positionOf;
     const Schema::Table *schema = Schema::findTable(table);
