@@ -49,6 +49,10 @@
 //
 // Most stages share one shape and are described as data (`MergeStage`,
 // MergeStage.h).
+struct MergeContext;
+struct MergePlan;
+struct MergePlanner;
+
 class DatabaseMerge
 {
 public:
@@ -95,8 +99,7 @@ public:
 
 private:
     struct Running;
-    struct Plan;
-    struct Planner;
+    using Plan = MergePlan;
     bool begin();
     // Plans on for a piece (MergePlan.cpp); false once the merge failed.
     bool plan(WorkProgress &progress);
@@ -116,7 +119,6 @@ private:
     bool carryRevisions();
     // What the other file carried into its openings of documents this file
     // never knew, added here, and its record of them (MergeCarries.cpp).
-    struct CarriedDocuments;
     bool carriedHere();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
@@ -172,8 +174,9 @@ private:
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
     // The planning while it runs, a piece a call; then the plan.
-    std::unique_ptr<Planner> m_planner;
-    std::unique_ptr<Plan> m_plan;
+    std::unique_ptr<MergeContext> m_context;
+    std::unique_ptr<MergePlanner> m_planner;
+    std::unique_ptr<MergePlan> m_plan;
     struct Finishing;
     std::unique_ptr<Finishing> m_finishing;
     // While the bills and their lines come in, the kept sums of the sales

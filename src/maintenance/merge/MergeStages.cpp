@@ -120,7 +120,7 @@ void partiesAndItems(std::vector<Stage> &stages)
     stages.push_back(godowns);
 
     // A batch of both files holds both shops' stock: what the plan says it
-    // takes on top of its own (DatabaseMerge::Plan::addedTo).
+    // takes on top of its own (MergePlan::addedTo).
     Stage batches = stageOf(10, "LocationItem", "Location");
     batches.columns = {stored("Location"), stored("BatchNo"), stored("ItemCode"),
                        number("Quantity")};
