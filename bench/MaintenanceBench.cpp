@@ -62,7 +62,7 @@
 #include "core/Startup.h"
 #include "core/StatementTrace.h"
 #include "maintenance/BillsByCriteria.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
 #include "maintenance/Rebuilds.h"
 #include "maintenance/SafetyCopy.h"

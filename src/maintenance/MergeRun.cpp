@@ -4,7 +4,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "widgets/LongWork.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "maintenance/SafetyCopy.h"
 
 #include <QDateTime>

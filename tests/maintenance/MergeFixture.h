@@ -5,7 +5,7 @@
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Startup.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <memory>
 

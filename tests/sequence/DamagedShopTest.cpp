@@ -3,7 +3,7 @@
 #include "core/BackupCopy.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
 #include "maintenance/Rebuilds.h"
 #include "maintenance/SelectiveReset.h"

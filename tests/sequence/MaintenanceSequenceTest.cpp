@@ -2,7 +2,7 @@
 
 #include "core/Schema.h"
 #include "core/Startup.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "maintenance/PeriodReset.h"
 #include "support/BooksCheck.h"
 

@@ -2,7 +2,7 @@
 
 #include "Sequence.h"
 
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "sales/BillPolicy.h"
 #include "sales/SaleBill.h"
 

@@ -1,4 +1,4 @@
-#include "maintenance/MergeReport.h"
+#include "maintenance/merge/MergeReport.h"
 
 #include <utility>
 

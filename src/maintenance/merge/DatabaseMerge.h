@@ -3,7 +3,8 @@
 #include "core/Database.h"
 #include "core/Loaded.h"
 #include "core/WorkProgress.h"
-#include "maintenance/MergeReport.h"
+#include "maintenance/merge/MergeReport.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <QSet>
 #include <QString>
@@ -46,82 +47,22 @@
 // A purchase brought in on a supplier's invoice this file holds stands
 // beside it, named in the report and recorded (MergeInvoices.h).
 //
-// Most stages share one shape and are described as data (`Stage`): the
-// other file's rows in an order, the key they are found by, how each value
-// is written, and what a present row takes over.
+// Most stages share one shape and are described as data (`MergeStage`,
+// MergeStage.h).
+struct MergeContext;
+struct MergePlan;
+struct MergePlanner;
+
 class DatabaseMerge
 {
 public:
-    // How a value of the other file's row is written or compared.
-    enum class Written {
-        Stored,  // as stored (Null stays Null)
-        Trimmed, // a text without its leading and trailing blanks
-        Number,  // its leading number (Null and a text without one give 0)
-    };
-    struct Value
-    {
-        QString column;
-        Written written = Written::Stored;
-    };
-    // Where a line's rate (and discount) come from when the option "Change
-    // rate, discount according to current data base" is ticked.
-    enum class Pricing {
-        None,
-        // The open item's purchase rate.
-        PurchaseRate,
-        // The party's own price of the item, failing that the open item's
-        // rate and discount; the discount amount worked out from them.
-        PartyPrice,
-    };
-    struct Stage
-    {
-        int number = 0; // its place among the stages of a whole merge
-        QString table;
-        QStringList order; // the other file's rows in this order; empty: as stored
-        // Every column of the table, in its order, as a missing row is written.
-        std::vector<Value> columns;
-        // The columns a row is found by, the other file's value read as said.
-        std::vector<Value> keys;
-        // What a present row takes of the other file's; empty: it is kept.
-        std::vector<Value> update;
-        // A present row adds the other file's `update` values to its own
-        // (a batch's stock), unless the plan found all that made them there
-        // to be here already.
-        bool addsUp = false;
-        // The issue-slip counter is set to the greatest slip once the slips
-        // are merged.
-        bool setsIssueSlipCounter = false;
-        Pricing pricing = Pricing::None;
-        // For a party price: the party of the line's document, found by the
-        // line's first key.
-        QString partyQuery;
-        // A present row keeps its values when the option is ticked.
-        bool keptWithOption = false;
-        // An other file without the table (written before it was kept)
-        // passes the stage over.
-        bool optional = false;
-        // A row of the other file's opening stock or corrections: there
-        // already by its identity, or held alike only when the other file
-        // is the same file (a copy, or merged before: Plan::sameFile), as
-        // MergeCountedRows tells; another shop's row comes in.
-        bool heldAlikeOnlyByTheSameFile = false;
-        // A column naming another document by its number (of `family`, the
-        // plan's name of its kind), or a production voucher's product batch
-        // (`item`: the column of the batch's item). A row comes in naming
-        // that document by the number it has here, given anew by this merge
-        // or an earlier one.
-        struct Naming
-        {
-            QString column;
-            QString family;
-            QString item;
-        };
-        std::vector<Naming> naming;
-    };
-    // The stages of a whole merge.
-    static constexpr int kStageCount = 35;
-    // The stages this program runs, in their order.
-    static const std::vector<Stage> &stages();
+    // The stages, their types named here as the callers and tests know them.
+    using Stage = MergeStage;
+    using Value = MergeStage::Value;
+    using Written = MergeStage::Written;
+    using Pricing = MergeStage::Pricing;
+    static constexpr int kStageCount = MergeStage::kCount;
+    static const std::vector<Stage> &stages() { return MergeStage::all(); }
 
     struct Options
     {
@@ -158,8 +99,7 @@ public:
 
 private:
     struct Running;
-    struct Plan;
-    struct Planner;
+    using Plan = MergePlan;
     bool begin();
     // Plans on for a piece (MergePlan.cpp); false once the merge failed.
     bool plan(WorkProgress &progress);
@@ -179,18 +119,12 @@ private:
     bool carryRevisions();
     // What the other file carried into its openings of documents this file
     // never knew, added here, and its record of them (MergeCarries.cpp).
-    struct CarriedDocuments;
     bool carriedHere();
     // What becomes of a row of a planned document: merged (its key, and a
     // bill's number, set to the plan's), already there (the document is in
     // both files, kept once), or passed over (a return of no bill).
     enum class Follows { Merged, AlreadyThere, PassedOver };
     Follows follows(const Stage &stage, QVariantList &values, QVariantList &keys);
-    // The stage as it runs on the other file: without the documents'
-    // identities, or their revisions, where the other file keeps none (of
-    // `identified` and `revised`, its tables that do).
-    static Stage withTheirColumns(const Stage &listed, const QSet<QString> &identified,
-                                  const QSet<QString> &revised);
     // The stage's select of the other file's rows: the column it appends
     // for a table of the documents' identities (DatabaseMerge.cpp).
     QString theirIdentityColumn(Running &running);
@@ -240,8 +174,9 @@ private:
     std::unique_ptr<Running> m_running;
     size_t m_stage = 0;
     // The planning while it runs, a piece a call; then the plan.
-    std::unique_ptr<Planner> m_planner;
-    std::unique_ptr<Plan> m_plan;
+    std::unique_ptr<MergeContext> m_context;
+    std::unique_ptr<MergePlanner> m_planner;
+    std::unique_ptr<MergePlan> m_plan;
     struct Finishing;
     std::unique_ptr<Finishing> m_finishing;
     // While the bills and their lines come in, the kept sums of the sales

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <QSet>
 #include <QString>
@@ -18,8 +18,8 @@ class Statement;
 // and name them.
 namespace MergeValues {
 
-using Written = DatabaseMerge::Written;
-using Value = DatabaseMerge::Value;
+using Written = MergeStage::Written;
+using Value = MergeStage::Value;
 
 // A column written as stored.
 Value stored(const char *column);

@@ -2,7 +2,7 @@
 
 #include "core/Database.h"
 #include "core/RenameRecord.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <QSet>
 #include <QString>
@@ -25,7 +25,7 @@ class MergeRenames
 public:
     // The columns of `table` among `columns` (a stage's, in its order) that
     // a rename reaches.
-    MergeRenames(const QString &table, const std::vector<DatabaseMerge::Value> &columns);
+    MergeRenames(const QString &table, const std::vector<MergeStage::Value> &columns);
 
     // The master's own key of a kind of name, which no mark names (its
     // window writes it): each table and column, the master's own first (for

@@ -1,7 +1,8 @@
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include "core/DocumentKinds.h"
-#include "maintenance/MergeValues.h"
+#include "core/Schema.h"
+#include "maintenance/merge/MergeValues.h"
 
 #include <algorithm>
 #include <set>
@@ -14,8 +15,8 @@
 namespace {
 
 using namespace MergeValues;
-using Stage = DatabaseMerge::Stage;
-using Pricing = DatabaseMerge::Pricing;
+using Stage = MergeStage;
+using Pricing = MergeStage::Pricing;
 
 // Each document comes in under the identity it has in the other file, at
 // the revision it has there.
@@ -119,7 +120,7 @@ void partiesAndItems(std::vector<Stage> &stages)
     stages.push_back(godowns);
 
     // A batch of both files holds both shops' stock: what the plan says it
-    // takes on top of its own (DatabaseMerge::Plan::addedTo).
+    // takes on top of its own (MergePlan::addedTo).
     Stage batches = stageOf(10, "LocationItem", "Location");
     batches.columns = {stored("Location"), stored("BatchNo"), stored("ItemCode"),
                        number("Quantity")};
@@ -360,9 +361,9 @@ void namingOtherDocuments(std::vector<Stage> &stages)
 
 } // namespace
 
-const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
+const std::vector<MergeStage> &MergeStage::all()
 {
-    static const std::vector<Stage> all = [] {
+    static const std::vector<Stage> listed = [] {
         std::vector<Stage> stages;
         partiesAndItems(stages);
         standingData(stages);
@@ -372,5 +373,27 @@ const std::vector<DatabaseMerge::Stage> &DatabaseMerge::stages()
                   [](const Stage &a, const Stage &b) { return a.number < b.number; });
         return stages;
     }();
-    return all;
+    return listed;
+}
+
+// A table of the other file that keeps no identities of its documents (a
+// file of an older program) has its rows written without them: each takes
+// a new one here.
+MergeStage MergeStage::withTheirColumns(const QSet<QString> &identified,
+                                        const QSet<QString> &revised) const
+{
+    MergeStage stage = *this;
+    const auto without = [&stage](const QString &column) {
+        const auto found = std::find_if(
+            stage.columns.begin(), stage.columns.end(), [&column](const Value &value) {
+                return value.column.compare(column, Qt::CaseInsensitive) == 0;
+            });
+        if (found != stage.columns.end())
+            stage.columns.erase(found);
+    };
+    if (!identified.contains(stage.table))
+        without(Schema::documentIdentity());
+    if (!revised.contains(stage.table))
+        without(Schema::documentRevision());
+    return stage;
 }

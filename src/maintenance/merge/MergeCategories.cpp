@@ -1,4 +1,4 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "masters/BatchCategory.h"
@@ -62,7 +62,7 @@ std::optional<QHash<QString, qint64>> categorySums(Database &db)
 
 } // namespace
 
-struct DatabaseMerge::Planner::Categories
+struct MergePlanner::Categories
 {
     // The other file's batch rows that count in a category, with it; where
     // only some items can clash (`differing`), of one row (by its rowid),
@@ -82,10 +82,10 @@ struct DatabaseMerge::Planner::Categories
 // The items (their codes in lower case) whose rows a batch's category is
 // worked out from differ between the files; none where a file's cannot be
 // summed up (every row is then looked up).
-std::optional<QSet<QString>> DatabaseMerge::Planner::differingItems()
+std::optional<QSet<QString>> MergePlanner::differingItems()
 {
-    const std::optional<QHash<QString, qint64>> mine = categorySums(merge.m_db);
-    const std::optional<QHash<QString, qint64>> theirs = categorySums(merge.m_other);
+    const std::optional<QHash<QString, qint64>> mine = categorySums(context.db);
+    const std::optional<QHash<QString, qint64>> theirs = categorySums(context.other);
     if (!mine || !theirs)
         return std::nullopt;
     QSet<QString> differing;
@@ -101,7 +101,7 @@ std::optional<QSet<QString>> DatabaseMerge::Planner::differingItems()
     return differing;
 }
 
-WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkProgress &progress)
+WorkStep MergePlanner::batchCategories(MergeWalk::Piece &piece, WorkProgress &progress)
 {
     const QString what = QStringLiteral("the batches' categories");
     const auto stopped = [this, &what](const QString &error) {
@@ -111,10 +111,10 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
     if (!categories) {
         categories = std::make_shared<Categories>();
         // A file written before the stock corrections were kept has none.
-        const Scalar corrected = merge.m_other.scalar(
+        const Scalar corrected = context.other.scalar(
             QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"
                            " AND name = 'StockMovement' COLLATE NOCASE"));
-        const Scalar rows = merge.m_other.scalar(QStringLiteral("SELECT count(*) FROM LocationItem"));
+        const Scalar rows = context.other.scalar(QStringLiteral("SELECT count(*) FROM LocationItem"));
         if (!corrected.ok() || !rows.ok())
             return stopped(corrected.ok() ? rows.error() : corrected.error());
         categories->total = rows.toLongLong();
@@ -133,19 +133,19 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
         // here: every row is looked up.
         if (plan.renames.empty() && plan.productBatches.isEmpty() && corrected.toLongLong() > 0)
             categories->differing = differingItems();
-        categories->theirs = merge.m_other.prepare(
+        categories->theirs = context.other.prepare(
             QStringLiteral("SELECT l.ItemCode, l.BatchNo, ")
             + category(corrected.toLongLong() > 0) + counting
             + (categories->differing ? QStringLiteral(" AND l.rowid = ?") : QString()));
         if (!categories->theirs.isValid())
             return stopped(categories->theirs.error());
         if (categories->differing) {
-            categories->rows = merge.m_other.prepare(QStringLiteral(
+            categories->rows = context.other.prepare(QStringLiteral(
                 "SELECT rowid, ItemCode, BatchNo, lower(ItemCode) FROM LocationItem"));
             if (!categories->rows.isValid())
                 return stopped(categories->rows.error());
         }
-        categories->mine = merge.m_db.prepare(
+        categories->mine = context.db.prepare(
             QStringLiteral("SELECT c FROM (SELECT ") + category(true)
             + QStringLiteral(" AS c") + counting
             + QStringLiteral(" AND l.ItemCode = ? AND l.BatchNo = ?)"
@@ -222,7 +222,7 @@ WorkStep DatabaseMerge::Planner::batchCategories(MergeWalk::Piece &piece, WorkPr
         for (const CategoryClash &clash : walk.clashes)
             named << QStringLiteral("batch %1 of item %2 (category %3 in the other file, %4 here)")
                          .arg(clash.batch, clash.item, clash.theirs, clash.mine);
-        merge.stop(QStringLiteral("Batches of the other file belong to another category here,"
+        context.stop(QStringLiteral("Batches of the other file belong to another category here,"
                                   " and a batch row serves one category: %1. Merged, their stock"
                                   " would count under another item. Give such a batch another"
                                   " number in one of the files, then merge again.")

@@ -1,11 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/Schema.h"
-#include "maintenance/MergeCountedRows.h"
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeCountedRows.h"
+#include "maintenance/merge/MergeRenames.h"
 #include "sales/BillPolicy.h"
 
 #include <cmath>
@@ -113,7 +113,7 @@ std::vector<Move> movesOfStock()
 // The walk of the moves, one kind of row after another; a sale's lines and
 // returns move stock by the rule of the window that sold the bill, read
 // once a slip from the other file's bill.
-struct DatabaseMerge::Planner::Moves
+struct MergePlanner::Moves
 {
     explicit Moves(Database &other)
         : all(movesOfStock()),
@@ -156,18 +156,18 @@ struct DatabaseMerge::Planner::Moves
     QHash<QString, const BillPolicy *> policies;
 };
 
-WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &progress)
+WorkStep MergePlanner::batches(MergeWalk::Piece &piece, WorkProgress &progress)
 {
     const auto stopped = [this](const QString &error) {
         failed(QStringLiteral("the batches"), error);
         return WorkStep::Failed;
     };
     if (!moves) {
-        moves = std::make_shared<Moves>(merge.m_other);
+        moves = std::make_shared<Moves>(context.other);
         // The rows of every table walked, for the progress.
         for (const Move &move : moves->all) {
             const Scalar counted =
-                merge.m_other.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(move.table));
+                context.other.scalar(QStringLiteral("SELECT count(*) FROM ") + quoted(move.table));
             moves->total += counted.ok() ? counted.toLongLong() : 0;
             moves->ends.push_back(moves->total);
         }
@@ -188,9 +188,9 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
                           .arg(sql)
                     : sql;
             };
-            moves->rows = merge.m_other.prepare(named(move.sql));
+            moves->rows = context.other.prepare(named(move.sql));
             if (!moves->rows.isValid() && !move.older.isEmpty())
-                moves->rows = merge.m_other.prepare(named(move.older));
+                moves->rows = context.other.prepare(named(move.older));
         }
         // An other file that lacks the table fails at its stage, which names
         // it (or, for an optional one, passes it over).
@@ -269,7 +269,7 @@ WorkStep DatabaseMerge::Planner::batches(MergeWalk::Piece &piece, WorkProgress &
 }
 
 // The returns the other file added to a bill kept once move their batches.
-bool DatabaseMerge::Planner::returnsMoved()
+bool MergePlanner::returnsMoved()
 {
     for (const QVariantList &row : plan.returnsMoving) {
         const QString batch =
@@ -284,19 +284,19 @@ bool DatabaseMerge::Planner::returnsMoved()
     return true;
 }
 
-bool DatabaseMerge::Planner::whichFile()
+bool MergePlanner::whichFile()
 {
     const QString what = QStringLiteral("the files");
     // The merge is a write: a file without an identity takes one first.
-    QString mine = FileIdentity::of(merge.m_db);
+    QString mine = FileIdentity::of(context.db);
     if (mine.isEmpty()) {
-        if (!merge.m_save->exec(FileIdentity::givingStatement()))
-            return failed(what, merge.m_save->error());
-        mine = FileIdentity::of(merge.m_db);
+        if (!context.save.exec(FileIdentity::givingStatement()))
+            return failed(what, context.save.error());
+        mine = FileIdentity::of(context.db);
     }
-    const QString theirs = FileIdentity::of(merge.m_other);
+    const QString theirs = FileIdentity::of(context.other);
     // The other file's godowns tell its godown rows from its batches.
-    const Loaded<QStringList> godowns = merge.m_other.readColumn(
+    const Loaded<QStringList> godowns = context.other.readColumn(
         what, QStringLiteral("SELECT Location FROM Location"));
     if (!godowns.ok())
         return failed(what, godowns.message());
@@ -311,7 +311,7 @@ bool DatabaseMerge::Planner::whichFile()
         return true;
     const QString recorded =
         QStringLiteral("SELECT 1 FROM MergedDocuments WHERE Family = ? AND OldKey = ? LIMIT 1");
-    const Scalar here = merge.m_save->scalar(recorded, {FileIdentity::mergedFileFamily(), theirs});
+    const Scalar here = context.save.scalar(recorded, {FileIdentity::mergedFileFamily(), theirs});
     if (!here.ok())
         return failed(what, here.error());
     if (here.hasRow()) {
@@ -320,7 +320,7 @@ bool DatabaseMerge::Planner::whichFile()
     }
     // An older other file keeps no record of its merges: none of this one.
     const Scalar there =
-        merge.m_other.scalar(recorded, {FileIdentity::mergedFileFamily(), mine});
+        context.other.scalar(recorded, {FileIdentity::mergedFileFamily(), mine});
     plan.fileToRecord = theirs;
     plan.sameFile = plan.copyOrMerged = !mine.isEmpty() && there.ok() && there.hasRow();
     return true;
@@ -329,10 +329,10 @@ bool DatabaseMerge::Planner::whichFile()
 // An opening row or a correction of the other file comes in, and so does the
 // stock it stands for (a correction's row holds what it changed), but for
 // one this file holds (MergeCountedRows): that one is here already.
-bool DatabaseMerge::Planner::typedStock()
+bool MergePlanner::typedStock()
 {
     const auto failed = [this](const QString &error) {
-        return Planner::failed(QStringLiteral("the batches"), error);
+        return MergePlanner::failed(QStringLiteral("the batches"), error);
     };
     for (const QString &table : DocumentKinds::rowIdentityTables()) {
         const std::vector<Value> columns =
@@ -342,14 +342,14 @@ bool DatabaseMerge::Planner::typedStock()
         const QString list = columnList(columns, QStringLiteral("%1"), QStringLiteral(", "))
             + (identified ? QString() : QStringLiteral(", ") + plan.theirIdentity(table));
         Statement theirs =
-            merge.m_other.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)));
+            context.other.prepare(QStringLiteral("SELECT %1 FROM %2").arg(list, quoted(table)));
         if (!theirs.isValid())
             continue;
-        MergeCountedRows counted(merge.m_db, table, columns, plan.sameFile);
+        MergeCountedRows counted(context.db, table, columns, plan.sameFile);
         if (!counted.isValid())
             return failed(counted.error());
         if (plan.sameFile && plan.renames.empty()
-            && MergeCountedRows::alikeInBoth(merge.m_db, merge.m_other, table, columns)) {
+            && MergeCountedRows::alikeInBoth(context.db, context.other, table, columns)) {
             counted.allHeld();
             plan.countedAlike.insert(table);
         }
@@ -360,7 +360,7 @@ bool DatabaseMerge::Planner::typedStock()
         const int identity = table == QLatin1String("OpeningStock")
             ? positionOf(columns, Schema::documentIdentity())
             : -1;
-        Statement present = merge.m_db.prepare(
+        Statement present = context.db.prepare(
             QStringLiteral("SELECT 1 FROM OpeningStock WHERE %1 = ? LIMIT 1")
                 .arg(Schema::documentIdentity()));
         if (!present.isValid())
@@ -368,7 +368,7 @@ bool DatabaseMerge::Planner::typedStock()
         // The row of the batch here, where this file removed the one the
         // other file's carry went into (an opening typed again): the first,
         // as a carry here adds to the first.
-        Statement ofTheBatch = merge.m_db.prepare(
+        Statement ofTheBatch = context.db.prepare(
             QStringLiteral("SELECT %1 FROM OpeningStock WHERE ItemCode = ? AND Category = ?"
                            " AND BatchNo = ? ORDER BY rowid LIMIT 1")
                 .arg(Schema::documentIdentity()));
@@ -384,7 +384,7 @@ bool DatabaseMerge::Planner::typedStock()
             const QString key =
                 namedHere(plan.renames, false, values.value(item), values.value(batch));
             QString renameError;
-            if (!renames.rename(plan.renames, plan.godowns, merge.m_db, values, renameError))
+            if (!renames.rename(plan.renames, plan.godowns, context.db, values, renameError))
                 return failed(renameError);
             const std::optional<bool> held =
                 counted.held(values, identified ? QVariant() : theirs.value(int(columns.size())));

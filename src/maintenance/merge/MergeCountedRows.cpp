@@ -1,8 +1,8 @@
-#include "maintenance/MergeCountedRows.h"
+#include "maintenance/merge/MergeCountedRows.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ using namespace MergeValues;
 
 } // namespace
 
-std::vector<DatabaseMerge::Value> MergeCountedRows::columnsOf(const QString &table,
+std::vector<MergeStage::Value> MergeCountedRows::columnsOf(const QString &table,
                                                               bool identified)
 {
     std::vector<Value> columns = everyColumnStored(table);
@@ -23,7 +23,7 @@ std::vector<DatabaseMerge::Value> MergeCountedRows::columnsOf(const QString &tab
 }
 
 MergeCountedRows::MergeCountedRows(Database &db, const QString &table,
-                                   const std::vector<DatabaseMerge::Value> &columns,
+                                   const std::vector<MergeStage::Value> &columns,
                                    bool sameFile)
     : m_sameFile(sameFile)
 {
@@ -48,7 +48,7 @@ MergeCountedRows::MergeCountedRows(Database &db, const QString &table,
 }
 
 bool MergeCountedRows::alikeInBoth(Database &mine, Database &theirs, const QString &table,
-                                   const std::vector<DatabaseMerge::Value> &columns)
+                                   const std::vector<MergeStage::Value> &columns)
 {
     const QString sql = QStringLiteral("SELECT rowsdigest(%1) FROM %2")
                             .arg(columnList(columns, QStringLiteral("%1"), QStringLiteral(", ")),

@@ -1,4 +1,4 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
@@ -31,7 +31,7 @@ bool tells(const QString &identity, const QString &revision)
 } // namespace
 
 std::optional<const QHash<QString, QVariant> *>
-DatabaseMerge::Planner::alikeOf(const DocumentKinds::Kind &kind, bool numeric)
+MergePlanner::alikeOf(const DocumentKinds::Kind &kind, bool numeric)
 {
     const QString table = kind.identityTable();
     if (const auto read = alike.find(table); read != alike.end())
@@ -46,8 +46,8 @@ DatabaseMerge::Planner::alikeOf(const DocumentKinds::Kind &kind, bool numeric)
                                  Schema::documentRevision(), quoted(table));
     // Each file's table read whole, once: rows of no identity are passed
     // over as they are read.
-    Statement mine = merge.m_db.prepare(sql);
-    Statement theirs = merge.m_other.prepare(sql);
+    Statement mine = context.db.prepare(sql);
+    Statement theirs = context.other.prepare(sql);
     if (!mine.isValid() || !theirs.isValid()) {
         failed(kind.name, mine.error() + theirs.error());
         return std::nullopt;

@@ -1,8 +1,9 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
+#include "maintenance/merge/DatabaseMerge.h"
 #include "masters/BatchCategory.h"
 #include "purchasing/Production.h"
 #include "purchasing/PurchaseBillStore.h"
@@ -64,14 +65,14 @@ QString batchesOf(const DocumentKinds::Kind &kind)
 
 // The look-ups of both files' records of earlier revisions, and this file's
 // of a document by its identity in each identity table.
-struct DatabaseMerge::Planner::Histories
+struct MergePlanner::Histories
 {
     Statement theirs;
     Statement mine;
     std::map<QString, Statement> heldHere;
 };
 
-DatabaseMerge::Planner::Histories &DatabaseMerge::Planner::historiesOf()
+MergePlanner::Histories &MergePlanner::historiesOf()
 {
     if (!histories) {
         histories = std::make_shared<Histories>();
@@ -79,14 +80,14 @@ DatabaseMerge::Planner::Histories &DatabaseMerge::Planner::historiesOf()
                                 .arg(DocumentKinds::revisionsTable(), Schema::documentIdentity(),
                                      Schema::documentRevision());
         // A file written before revisions keeps no such record.
-        histories->theirs = merge.m_other.prepare(sql);
-        histories->mine = merge.m_db.prepare(sql);
+        histories->theirs = context.other.prepare(sql);
+        histories->mine = context.db.prepare(sql);
     }
     return *histories;
 }
 
-std::optional<DatabaseMerge::Planner::Since>
-DatabaseMerge::Planner::since(const Known &document)
+std::optional<MergePlanner::Since>
+MergePlanner::since(const Known &document)
 {
     const QString mine = document.myRevision.toString();
     const QString theirs = document.theirRevision.toString();
@@ -109,14 +110,14 @@ DatabaseMerge::Planner::since(const Known &document)
     return mineThere ? Since::ChangedThere : Since::ChangedAtBoth;
 }
 
-std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds::Kind &kind,
+std::optional<QString> MergePlanner::cannotReplace(const DocumentKinds::Kind &kind,
                                                              const QVariant &key)
 {
     if (isBill(kind)) {
-        const std::optional<bool> returned = BillDeletion::hasReturns(*merge.m_save,
+        const std::optional<bool> returned = BillDeletion::hasReturns(context.save,
                                                                       key.toLongLong());
         if (!returned) {
-            failed(QStringLiteral("slip ") + key.toString(), merge.m_save->error());
+            failed(QStringLiteral("slip ") + key.toString(), context.save.error());
             return std::nullopt;
         }
         return *returned ? QStringLiteral("its goods were returned here") : QString();
@@ -125,7 +126,7 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
     // it went back to the supplier or out of its batches here.
     if (isPurchase(kind)) {
         const std::optional<ActionResult> refused =
-            PurchaseBillStore::removalRefusal(merge.m_db, key.toLongLong());
+            PurchaseBillStore::removalRefusal(context.db, key.toLongLong());
         if (refused && refused->outcome == ActionResult::Outcome::Failed) {
             failed(QStringLiteral("purchase ") + key.toString(), refused->message());
             return std::nullopt;
@@ -136,7 +137,7 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
     // once goods it made went out here.
     if (kind.id == Id::Production) {
         const std::optional<ActionResult> refused =
-            Production::removalRefusal(merge.m_db, key.toLongLong());
+            Production::removalRefusal(context.db, key.toLongLong());
         if (refused && refused->outcome == ActionResult::Outcome::Failed) {
             failed(kind.name + QLatin1Char(' ') + key.toString(), refused->message());
             return std::nullopt;
@@ -150,7 +151,7 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
         return QString();
     if (kind.id == Id::SaleReturn) {
         const std::optional<ActionResult> refused =
-            SaleReturnStore::removalRefusal(merge.m_db, key.toString());
+            SaleReturnStore::removalRefusal(context.db, key.toString());
         if (refused && refused->outcome == ActionResult::Outcome::Failed) {
             failed(kind.name, refused->message());
             return std::nullopt;
@@ -162,7 +163,7 @@ std::optional<QString> DatabaseMerge::Planner::cannotReplace(const DocumentKinds
     return QString();
 }
 
-std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &kind,
+std::optional<bool> MergePlanner::heldHere(const DocumentKinds::Kind &kind,
                                                      const Known &document, const QString &name,
                                                      const QString &old)
 {
@@ -182,12 +183,12 @@ std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &
     };
     if (*became == Since::ChangedHere)
         return keep();
-    const QString here = describedIn(merge.m_db, kind, document.key);
+    const QString here = describedIn(context.db, kind, document.key);
     if (*became == Since::ChangedAtBoth) {
         QStringList named{here};
         for (const QString &difference : differences(kind, document.key, QVariant(old)))
             named << QStringLiteral("    ") + difference;
-        merge.m_report.addSince(MergeReport::Since::ChangedAtBoth,
+        context.report.addSince(MergeReport::Since::ChangedAtBoth,
                                 named.join(QLatin1Char('\n')));
         plan.revisionsSeen.emplace_back(document.identity, document.theirRevision);
         return keep();
@@ -196,13 +197,13 @@ std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &
     if (!refused)
         return std::nullopt;
     if (!refused->isEmpty()) {
-        merge.m_report.addSince(MergeReport::Since::NotTaken,
+        context.report.addSince(MergeReport::Since::NotTaken,
                                 QStringLiteral("%1: changed at the other counter, but %2")
                                     .arg(here, *refused));
         plan.revisionsSeen.emplace_back(document.identity, document.theirRevision);
         return keep();
     }
-    merge.m_report.addSince(MergeReport::Since::BroughtIn, here);
+    context.report.addSince(MergeReport::Since::BroughtIn, here);
     plan.replaced.push_back({&kind, document.key, true});
     if (!keptBatchesOf(kind, document.key))
         return std::nullopt;
@@ -213,13 +214,13 @@ std::optional<bool> DatabaseMerge::Planner::heldHere(const DocumentKinds::Kind &
 // The batches of a bill or a purchase taken off are stock both files held
 // when they parted: what the other file's lines move them by comes in, not
 // their whole stock.
-bool DatabaseMerge::Planner::keptBatchesOf(const DocumentKinds::Kind &kind, const QVariant &key)
+bool MergePlanner::keptBatchesOf(const DocumentKinds::Kind &kind, const QVariant &key)
 {
     const QString sql = batchesOf(kind);
     if (sql.isEmpty())
         return true;
     const Loaded<Rows> lines =
-        merge.m_db.read(QStringLiteral("The lines could not be read."), sql,
+        context.db.read(QStringLiteral("The lines could not be read."), sql,
                         kind.id == Id::Production
                             ? QVariantList{key, BatchCategory::productionBatch(key.toLongLong())}
                             : QVariantList{key});
@@ -230,11 +231,11 @@ bool DatabaseMerge::Planner::keptBatchesOf(const DocumentKinds::Kind &kind, cons
     return true;
 }
 
-bool DatabaseMerge::Planner::replaceSlip(const QString &slip, const QString &type,
+bool MergePlanner::replaceSlip(const QString &slip, const QString &type,
                                          const QString &number)
 {
     const QVariant here = *replacing;
-    const Loaded<Rows> bill = merge.m_db.read(
+    const Loaded<Rows> bill = context.db.read(
         QStringLiteral("The bill could not be read."),
         QStringLiteral("SELECT BillType, BillNo FROM Sales WHERE IssueSlipNo = ? LIMIT 1"),
         {here});
@@ -256,7 +257,7 @@ bool DatabaseMerge::Planner::replaceSlip(const QString &slip, const QString &typ
     return true;
 }
 
-bool DatabaseMerge::Planner::removedThere()
+bool MergePlanner::removedThere()
 {
     const QString identity = Schema::documentIdentity();
     const QString what = QStringLiteral("the documents removed at the other counter");
@@ -266,7 +267,7 @@ bool DatabaseMerge::Planner::removedThere()
     QString sql = QStringLiteral("SELECT r.%1, r.TableName FROM %2 r WHERE NOT EXISTS"
                                  " (SELECT 1 FROM %3 c WHERE c.%1 = r.%1)")
                       .arg(identity, DocumentKinds::removedTable(), DocumentKinds::carriesTable());
-    Statement theirs = merge.m_other.prepare(sql);
+    Statement theirs = context.other.prepare(sql);
     Histories &kept = historiesOf();
     // A file written before revisions cannot tell which document it removed
     // as it stood here: each stays, as before.
@@ -276,7 +277,7 @@ bool DatabaseMerge::Planner::removedThere()
     // read once, spares the look-up.
     QString readError;
     const std::optional<QSet<QString>> removedHereToo = MergeValues::pairsIn(
-        merge.m_db,
+        context.db,
         QStringLiteral("SELECT %1, NULL FROM %2").arg(identity, DocumentKinds::removedTable()),
         &readError);
     if (!removedHereToo)
@@ -297,7 +298,7 @@ bool DatabaseMerge::Planner::removedThere()
         if (look == kept.heldHere.end())
             look = kept.heldHere
                        .emplace(kind->identityTable(),
-                                merge.m_db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?"
+                                context.db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?"
                                                                   " LIMIT 1")
                                                        .arg(Schema::quoteName(kind->header().key),
                                                             Schema::documentRevision(),
@@ -318,9 +319,9 @@ bool DatabaseMerge::Planner::removedThere()
         const bool asItStood = lookedUp(kept.theirs, {removed, revision}, error);
         if (!error.isEmpty())
             return failed(what, error);
-        const QString described = describedIn(merge.m_db, *kind, key);
+        const QString described = describedIn(context.db, *kind, key);
         if (!asItStood) {
-            merge.m_report.addSince(MergeReport::Since::NotTaken,
+            context.report.addSince(MergeReport::Since::NotTaken,
                                     QStringLiteral("%1: removed at the other counter, but"
                                                    " changed here since")
                                         .arg(described));
@@ -332,12 +333,12 @@ bool DatabaseMerge::Planner::removedThere()
         if (!refused)
             return false;
         if (!refused->isEmpty()) {
-            merge.m_report.addSince(MergeReport::Since::NotTaken,
+            context.report.addSince(MergeReport::Since::NotTaken,
                                     QStringLiteral("%1: removed at the other counter, but %2")
                                         .arg(described, *refused));
             continue;
         }
-        merge.m_report.addSince(MergeReport::Since::Removed, described);
+        context.report.addSince(MergeReport::Since::Removed, described);
         plan.replaced.push_back({&*kind, taken, false});
         if (!keptBatchesOf(*kind, taken))
             return false;
@@ -347,7 +348,7 @@ bool DatabaseMerge::Planner::removedThere()
     return true;
 }
 
-QString DatabaseMerge::Planner::describedIn(Database &db, const DocumentKinds::Kind &kind,
+QString MergePlanner::describedIn(Database &db, const DocumentKinds::Kind &kind,
                                             const QVariant &key)
 {
     QString described = isBill(kind) ? QStringLiteral("slip %1").arg(key.toString())
@@ -386,7 +387,7 @@ QString DatabaseMerge::Planner::describedIn(Database &db, const DocumentKinds::K
     return described;
 }
 
-QStringList DatabaseMerge::Planner::differences(const DocumentKinds::Kind &kind,
+QStringList MergePlanner::differences(const DocumentKinds::Kind &kind,
                                                 const QVariant &mine, const QVariant &theirs)
 {
     const auto rowsIn = [&kind](Database &db, const QVariant &key) {
@@ -422,8 +423,8 @@ QStringList DatabaseMerge::Planner::differences(const DocumentKinds::Kind &kind,
         }
         return rows;
     };
-    const QStringList here = rowsIn(merge.m_db, mine);
-    const QStringList there = rowsIn(merge.m_other, theirs);
+    const QStringList here = rowsIn(context.db, mine);
+    const QStringList there = rowsIn(context.other, theirs);
     QStringList named;
     for (const QString &row : there) {
         if (!here.contains(row))

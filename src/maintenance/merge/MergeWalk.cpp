@@ -1,7 +1,7 @@
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/MergeWalk.h"
 
 #include "core/Schema.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <algorithm>
 
@@ -12,9 +12,9 @@ QString rowText(const DocumentKinds::Table &table)
     const QStringList priced{QStringLiteral("Rate"), QStringLiteral("Discount"),
                              QStringLiteral("TotalDis")};
     const auto stage = std::find_if(
-        DatabaseMerge::stages().begin(), DatabaseMerge::stages().end(),
+        MergeStage::all().begin(), MergeStage::all().end(),
         [&table](const DatabaseMerge::Stage &s) { return s.table == table.name; });
-    const bool pricedByStage = stage != DatabaseMerge::stages().end()
+    const bool pricedByStage = stage != MergeStage::all().end()
         && stage->pricing != DatabaseMerge::Pricing::None;
     QStringList values;
     if (const Schema::Table *found = Schema::findTable(table.name)) {

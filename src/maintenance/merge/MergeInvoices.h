@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <QString>
 #include <QVariant>
@@ -21,7 +21,7 @@ public:
     // For the stage of the purchases' totals rows, whose columns name the
     // id, the supplier and the invoice; none with `error` set when the
     // look-up cannot be prepared.
-    static std::unique_ptr<MergeInvoices> forStage(Database &db, const DatabaseMerge::Stage &stage,
+    static std::unique_ptr<MergeInvoices> forStage(Database &db, const MergeStage &stage,
                                                    QString *error);
 
     // The position of the purchase's id among the stage's columns.

@@ -1,4 +1,4 @@
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 #include "core/Database.h"
 

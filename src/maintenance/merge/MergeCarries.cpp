@@ -1,10 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
 #include "maintenance/OpeningCarry.h"
 #include "maintenance/StockCarry.h"
+#include "maintenance/merge/DatabaseMerge.h"
 
 #include <cmath>
 #include <map>
@@ -55,11 +56,9 @@ bool isBalance(const QString &opening)
         || opening == QLatin1String("SupplierInfo");
 }
 
-} // namespace
-
 // Whether this file holds or removed the documents the other file's
 // records name: one look-up per identity table, and one of the removed.
-struct DatabaseMerge::CarriedDocuments
+struct CarriedDocuments
 {
     explicit CarriedDocuments(Database &db)
         : m_db(db),
@@ -115,14 +114,17 @@ private:
     bool m_lastKnown = false;
 };
 
-bool DatabaseMerge::Planner::carries()
+} // namespace
+
+
+bool MergePlanner::carries()
 {
     const QString what = QStringLiteral("what the other file carried into its openings");
-    Statement records = recordsOf(merge.m_other);
+    Statement records = recordsOf(context.other);
     // A file of an older program keeps no such record.
     if (!records.isValid())
         return true;
-    DatabaseMerge::CarriedDocuments documents(merge.m_db);
+    CarriedDocuments documents(context.db);
     // Per table and name (as this file names it), the balances' shares.
     struct Balance
     {
@@ -174,7 +176,7 @@ bool DatabaseMerge::Planner::carries()
         auto look = held.find(balance.table);
         if (look == held.end()) {
             look = held.emplace(balance.table,
-                                merge.m_db.prepare(
+                                context.db.prepare(
                                     QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                         .arg(balance.table,
                                              OpeningCarry::nameColumnOf(balance.table))))

@@ -1,10 +1,10 @@
-#include "maintenance/MergeInvoices.h"
+#include "maintenance/merge/MergeInvoices.h"
 
 #include "core/Schema.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergeValues.h"
 
 std::unique_ptr<MergeInvoices> MergeInvoices::forStage(Database &db,
-                                                       const DatabaseMerge::Stage &stage,
+                                                       const MergeStage &stage,
                                                        QString *error)
 {
     std::unique_ptr<MergeInvoices> invoices(new MergeInvoices);

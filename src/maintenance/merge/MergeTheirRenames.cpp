@@ -1,11 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/FileIdentity.h"
 #include "core/NameInUse.h"
 #include "core/References.h"
 #include "core/RenameRecord.h"
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeRenames.h"
 #include "masters/ItemStore.h"
 
 #include <optional>
@@ -156,24 +156,24 @@ std::optional<QString> theirMove(Save &save, const Made &move, const QString &ac
 
 } // namespace
 
-bool DatabaseMerge::Planner::theirRenames()
+bool MergePlanner::theirRenames()
 {
     const QString what = QStringLiteral("the renames made at the other counter");
-    const QString mine = FileIdentity::of(merge.m_db);
-    const QString theirs = FileIdentity::of(merge.m_other);
+    const QString mine = FileIdentity::of(context.db);
+    const QString theirs = FileIdentity::of(context.other);
     if (theirs.isEmpty() || theirs != mine)
         return true;
     // This file keeps the record (beginRenames gave it one where it lacked
     // it), a few rows read whole.
-    const Loaded<QStringList> held = merge.m_db.readColumn(
+    const Loaded<QStringList> held = context.db.readColumn(
         what, QStringLiteral("SELECT RenameIdentity FROM %1").arg(RenameRecord::table()));
     if (!held.ok())
         return failed(what, held.message());
     const QSet<QString> known(held->begin(), held->end());
-    const Loaded<std::vector<Made>> made = RenameRecord::made(merge.m_other, known);
+    const Loaded<std::vector<Made>> made = RenameRecord::made(context.other, known);
     if (!made.ok())
         return failed(what, made.message());
-    Save &save = *merge.m_save;
+    Save &save = context.save;
     // The names the copy gave in renames not made here: a later rename of
     // such a name would rename another record here, or one not there.
     QSet<QString> notMade;
@@ -189,7 +189,7 @@ bool DatabaseMerge::Planner::theirRenames()
     for (const Made &rename : *made) {
         if (rename.groupMove) {
             if (!moved) {
-                const Loaded<QSet<QString>> read = movedHere(merge.m_db, merge.m_other, plan.renames);
+                const Loaded<QSet<QString>> read = movedHere(context.db, context.other, plan.renames);
                 if (!read.ok())
                     return failed(what, read.message());
                 moved = *read;
@@ -201,7 +201,7 @@ bool DatabaseMerge::Planner::theirRenames()
             if (!note)
                 return failed(what, save.error());
             if (!note->isEmpty())
-                merge.m_report.addNote(*note);
+                context.report.addNote(*note);
             continue;
         }
         if (rename.kind == Ref::None)
@@ -223,8 +223,8 @@ bool DatabaseMerge::Planner::theirRenames()
             if (own.empty())
                 continue;
             const Loaded<bool> held =
-                nameInUse(merge.m_db, own.front().first, own.front().second, rename.from.code);
-            const Loaded<bool> other = nameInUse(merge.m_db, own.front().first,
+                nameInUse(context.db, own.front().first, own.front().second, rename.from.code);
+            const Loaded<bool> other = nameInUse(context.db, own.front().first,
                                                  own.front().second, rename.to.code,
                                                  rename.from.code);
             if (!held.ok() || !other.ok())
@@ -274,7 +274,7 @@ bool DatabaseMerge::Planner::theirRenames()
                 for (const QString &table : openingsOf(rename.kind))
                     plan.openingsHeldHere[table].insert(folded(rename.to.code));
             }
-            merge.m_report.addNote(
+            context.report.addNote(
                 QStringLiteral("Renamed at the other counter but not here, as %1: %2.")
                     .arg(*why, names));
             continue;
@@ -298,7 +298,7 @@ bool DatabaseMerge::Planner::theirRenames()
         }
         if (!renamed)
             return failed(what, save.error());
-        merge.m_report.addNote(QStringLiteral("Renamed here as at the other counter: %1.").arg(names));
+        context.report.addNote(QStringLiteral("Renamed here as at the other counter: %1.").arg(names));
     }
     return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
-#include "maintenance/DatabaseMerge.h"
+#include "maintenance/merge/MergeStage.h"
 
 #include <QString>
 #include <QVariantList>
@@ -28,18 +28,18 @@ class MergeCountedRows
 public:
     // The columns of `table` the other file's rows are read by: every one,
     // the identity only where the other file keeps it (`identified`).
-    static std::vector<DatabaseMerge::Value> columnsOf(const QString &table, bool identified);
+    static std::vector<MergeStage::Value> columnsOf(const QString &table, bool identified);
 
     // Over rows read by `columns`; isValid() false, with error(), when a
     // look-up cannot be prepared.
     MergeCountedRows(Database &db, const QString &table,
-                     const std::vector<DatabaseMerge::Value> &columns, bool sameFile);
+                     const std::vector<MergeStage::Value> &columns, bool sameFile);
 
     // Whether every row of `table` (read by `columns`) stands alike in both
     // files, told by one sum of each file's rows (rowsdigest): a copy's rows
     // that neither file changed since. False where either cannot be read.
     static bool alikeInBoth(Database &mine, Database &theirs, const QString &table,
-                            const std::vector<DatabaseMerge::Value> &columns);
+                            const std::vector<MergeStage::Value> &columns);
     // Every row is held here (alikeInBoth, the other file being this one):
     // held() looks none up.
     void allHeld() { m_allHeld = true; }

@@ -1,9 +1,9 @@
-#include "maintenance/MergeRenames.h"
+#include "maintenance/merge/MergeRenames.h"
 
 #include "core/DocumentKinds.h"
 #include "core/Schema.h"
-#include "maintenance/MergePlan.h"
-#include "maintenance/MergeValues.h"
+#include "maintenance/merge/MergePlanner.h"
+#include "maintenance/merge/MergeValues.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ QString textOf(const QVariant &value)
 } // namespace
 
 MergeRenames::MergeRenames(const QString &table,
-                           const std::vector<DatabaseMerge::Value> &columns)
+                           const std::vector<MergeStage::Value> &columns)
 {
     using MergeValues::positionOf;
     const Schema::Table *schema = Schema::findTable(table);
@@ -172,18 +172,18 @@ bool MergeRenames::rename(const RenameRecord::Names &names, const QSet<QString> 
 
 // A rename the other file holds too was made before it was copied: its
 // names are this file's already.
-bool DatabaseMerge::Planner::beginRenames()
+bool MergePlanner::beginRenames()
 {
     const QString what = QStringLiteral("the names renamed here");
     // A file not yet brought up to date gains the record first.
     for (const QString &statement : RenameRecord::statements()) {
-        if (!merge.m_save->exec(statement))
-            return failed(what, merge.m_save->error());
+        if (!context.save.exec(statement))
+            return failed(what, context.save.error());
     }
-    const Loaded<QSet<QString>> theirs = RenameRecord::Names::identities(merge.m_other);
+    const Loaded<QSet<QString>> theirs = RenameRecord::Names::identities(context.other);
     if (!theirs.ok())
         return failed(what, theirs.message());
-    const Loaded<RenameRecord::Names> mine = RenameRecord::Names::read(merge.m_db, *theirs);
+    const Loaded<RenameRecord::Names> mine = RenameRecord::Names::read(context.db, *theirs);
     if (!mine.ok())
         return failed(what, mine.message());
     plan.renames = *mine;

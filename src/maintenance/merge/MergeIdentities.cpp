@@ -1,10 +1,11 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/DocumentKinds.h"
 #include "core/FileIdentity.h"
 #include "core/Schema.h"
-#include "maintenance/MergeWalk.h"
+#include "maintenance/merge/DatabaseMerge.h"
+#include "maintenance/merge/MergeWalk.h"
 
 #include <map>
 
@@ -55,7 +56,7 @@ std::optional<bool> saysAlike(MergeWalk::DocumentText &mine, MergeWalk::Document
 
 // Per identity table: the other file's identities of a document by its key,
 // and this file's key of an identity.
-struct DatabaseMerge::Planner::Identities
+struct MergePlanner::Identities
 {
     struct Table
     {
@@ -79,24 +80,24 @@ struct DatabaseMerge::Planner::Identities
     bool oneFile = false;
 };
 
-DatabaseMerge::Planner::Identities &DatabaseMerge::Planner::identitiesOf()
+MergePlanner::Identities &MergePlanner::identitiesOf()
 {
     if (!identities)
         identities = std::make_shared<Identities>();
     return *identities;
 }
 
-bool DatabaseMerge::Planner::beginIdentities()
+bool MergePlanner::beginIdentities()
 {
     const QString identity = Schema::documentIdentity();
     for (const QString &table :
          DocumentKinds::identityTables() + DocumentKinds::rowIdentityTables()) {
         // A column the other file lacks fails the statement's preparing.
-        const Statement probe = merge.m_other.prepare(
+        const Statement probe = context.other.prepare(
             QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(identity, quoted(table)));
         if (probe.isValid())
             plan.identified.insert(table);
-        if (merge.m_other
+        if (context.other
                 .prepare(QStringLiteral("SELECT %1 FROM %2 LIMIT 0")
                              .arg(Schema::documentRevision(), quoted(table)))
                 .isValid())
@@ -104,20 +105,20 @@ bool DatabaseMerge::Planner::beginIdentities()
     }
     // A file older still keeps no identity of its own either: its upgrade
     // derives its documents' identities from none.
-    if (merge.m_other.prepare(QStringLiteral("SELECT FileIdentity FROM settings LIMIT 0")).isValid())
+    if (context.other.prepare(QStringLiteral("SELECT FileIdentity FROM settings LIMIT 0")).isValid())
         plan.theirFile = DocumentKinds::fileIdentitySql();
     Identities &known = identitiesOf();
-    const QString theirs = FileIdentity::of(merge.m_other);
-    known.oneFile = !theirs.isEmpty() && theirs == FileIdentity::of(merge.m_db);
-    known.removed = merge.m_db.prepare(
+    const QString theirs = FileIdentity::of(context.other);
+    known.oneFile = !theirs.isEmpty() && theirs == FileIdentity::of(context.db);
+    known.removed = context.db.prepare(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
             .arg(DocumentKinds::removedTable(), identity));
     if (!known.removed.isValid())
         return failed(QStringLiteral("the documents removed"), known.removed.error());
-    if (!merge.m_other
+    if (!context.other
              .prepare(QStringLiteral("SELECT 1 FROM %1 LIMIT 0").arg(DocumentKinds::removedTable()))
              .isValid()) {
-        const Scalar own = merge.m_db.scalar(QStringLiteral("SELECT ") + DocumentKinds::fileIdentitySql());
+        const Scalar own = context.db.scalar(QStringLiteral("SELECT ") + DocumentKinds::fileIdentitySql());
         if (!own.ok())
             return failed(QStringLiteral("the file's identity"), own.error());
         if (!own.toString().isEmpty())
@@ -126,7 +127,7 @@ bool DatabaseMerge::Planner::beginIdentities()
     return true;
 }
 
-QString DatabaseMerge::Plan::theirIdentity(const QString &table) const
+QString MergePlan::theirIdentity(const QString &table) const
 {
     const QString derived = DocumentKinds::derivedIdentity(table, theirFile);
     if (!identified.contains(table))
@@ -134,8 +135,8 @@ QString DatabaseMerge::Plan::theirIdentity(const QString &table) const
     return QStringLiteral("coalesce(%1, %2)").arg(Schema::documentIdentity(), derived);
 }
 
-std::optional<DatabaseMerge::Planner::Known>
-DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &theirKey)
+std::optional<MergePlanner::Known>
+MergePlanner::known(const DocumentKinds::Kind &kind, const QVariant &theirKey)
 {
     const QString table = kind.identityTable();
     Known found;
@@ -146,7 +147,7 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         const QString identity = Schema::documentIdentity();
         const QString key = Schema::quoteName(kind.header().key);
         Identities::Table made;
-        made.theirs = merge.m_other.prepare(
+        made.theirs = context.other.prepare(
             QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ?")
                 .arg(plan.identified.contains(table) ? identity : QStringLiteral("NULL"),
                      plan.theirIdentity(table),
@@ -157,7 +158,7 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
         // which names it.
         if (!made.theirs.isValid())
             return found;
-        made.mine = merge.m_db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? LIMIT 1")
+        made.mine = context.db.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? LIMIT 1")
                                            .arg(key, Schema::documentRevision(), quoted(table),
                                                 identity));
         if (!made.theirs.isValid() || !made.mine.isValid()) {
@@ -165,9 +166,9 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
             return std::nullopt;
         }
         const std::vector<DocumentKinds::Table> tables =
-            MergeWalk::heldBy(merge.m_other, kind.tables);
-        made.myText.emplace(merge.m_db, tables);
-        made.theirText.emplace(merge.m_other, tables);
+            MergeWalk::heldBy(context.other, kind.tables);
+        made.myText.emplace(context.db, tables);
+        made.theirText.emplace(context.other, tables);
         statements = known.tables.emplace(table, std::move(made)).first;
     }
     Statement &theirs = statements->second.theirs;
@@ -243,7 +244,7 @@ DatabaseMerge::Planner::known(const DocumentKinds::Kind &kind, const QVariant &t
 // A document known here by its identity stays as this file holds it, or
 // stays removed; true when it is known (planned so), false when it comes
 // in. `name` is the plan's family, `old` its key in the other file.
-std::optional<bool> DatabaseMerge::Planner::keptByIdentity(const DocumentKinds::Kind &kind,
+std::optional<bool> MergePlanner::keptByIdentity(const DocumentKinds::Kind &kind,
                                                            const Known &found, const QString &name,
                                                            const QString &old, const QVariant &bound,
                                                            const QString &described)
@@ -268,7 +269,7 @@ std::optional<bool> DatabaseMerge::Planner::keptByIdentity(const DocumentKinds::
 // The return rows of a bill of both files that this file neither holds nor
 // removed, by their identities: as many of each row's text as come in.
 std::optional<QHash<QString, int>>
-DatabaseMerge::Planner::returnsByIdentity(const std::vector<QVariantList> &rows, int identity,
+MergePlanner::returnsByIdentity(const std::vector<QVariantList> &rows, int identity,
                                           int slip)
 {
     const DocumentKinds::Kind &returns = DocumentKinds::of(DocumentKinds::Id::SaleReturn);
@@ -276,7 +277,7 @@ DatabaseMerge::Planner::returnsByIdentity(const std::vector<QVariantList> &rows,
     auto statements = known.tables.find(returns.identityTable());
     if (statements == known.tables.end()) {
         Identities::Table made;
-        made.mine = merge.m_db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+        made.mine = context.db.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
                                            .arg(quoted(returns.identityTable()),
                                                 Schema::documentIdentity()));
         if (!made.mine.isValid()) {

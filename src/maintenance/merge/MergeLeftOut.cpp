@@ -1,4 +1,4 @@
-#include "maintenance/MergePlan.h"
+#include "maintenance/merge/MergePlanner.h"
 
 #include "core/Database.h"
 #include "core/Dates.h"
@@ -33,7 +33,7 @@ QString shownDay(const QVariant &stored)
 
 } // namespace
 
-struct DatabaseMerge::Planner::LeftOut
+struct MergePlanner::LeftOut
 {
     Statement bill;      // the other file's bill of a slip: type, number, party
     Statement line;      // whether a bill here holds a line of an item and batch
@@ -42,14 +42,14 @@ struct DatabaseMerge::Planner::LeftOut
     Statement derived;   // an older file's returns of a slip, with their identities
 };
 
-DatabaseMerge::Planner::LeftOut &DatabaseMerge::Planner::leftOutLooksOf()
+MergePlanner::LeftOut &MergePlanner::leftOutLooksOf()
 {
     if (!leftOutLooks)
         leftOutLooks = std::make_shared<LeftOut>();
     return *leftOutLooks;
 }
 
-bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
+bool MergePlanner::returnsOfRemovedBill(const QVariant &slip)
 {
     KeptReturns &walk = *keptReturns;
     const int columns = int(walk.stage.columns.size());
@@ -66,7 +66,7 @@ bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
         LeftOut &looks = leftOutLooksOf();
         if (!looks.derived.isValid()) {
             const QString &table = walk.stage.table;
-            looks.derived = merge.m_other.prepare(
+            looks.derived = context.other.prepare(
                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE IssueSlipNo = ?")
                     .arg(columnList(walk.stage.columns, QStringLiteral("%1"), QStringLiteral(", ")),
                          plan.theirIdentity(table), quoted(table)));
@@ -118,14 +118,14 @@ bool DatabaseMerge::Planner::returnsOfRemovedBill(const QVariant &slip)
     return nameReturns(slip, coming, QStringLiteral("its bill was removed here"));
 }
 
-bool DatabaseMerge::Planner::returnsOfRemovedLines(const QVariant &slip, const QVariant &here,
+bool MergePlanner::returnsOfRemovedLines(const QVariant &slip, const QVariant &here,
                                                    const std::vector<QVariantList> &rows,
                                                    QHash<QString, int> &toBring)
 {
     KeptReturns &walk = *keptReturns;
     LeftOut &looks = leftOutLooksOf();
     if (!looks.line.isValid()) {
-        looks.line = merge.m_db.prepare(QStringLiteral(
+        looks.line = context.db.prepare(QStringLiteral(
             "SELECT 1 FROM SaleItems WHERE IssueSlipNo = ? AND ItemCode = ? AND BatchNo = ?"
             " LIMIT 1"));
         if (!looks.line.isValid())
@@ -155,7 +155,7 @@ bool DatabaseMerge::Planner::returnsOfRemovedLines(const QVariant &slip, const Q
     return nameReturns(slip, lineless, QStringLiteral("its bill's line was removed here"));
 }
 
-bool DatabaseMerge::Planner::nameReturns(const QVariant &slip,
+bool MergePlanner::nameReturns(const QVariant &slip,
                                          const std::vector<QVariantList> &rows,
                                          const QString &why)
 {
@@ -170,7 +170,7 @@ bool DatabaseMerge::Planner::nameReturns(const QVariant &slip,
                         Numbers::stockText(numberOf(row.value(walk.quantity))));
     LeftOut &looks = leftOutLooksOf();
     if (!looks.bill.isValid()) {
-        looks.bill = merge.m_other.prepare(QStringLiteral(
+        looks.bill = context.other.prepare(QStringLiteral(
             "SELECT (SELECT BillType FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
             " (SELECT BillNo FROM Sales WHERE IssueSlipNo = ?1 LIMIT 1),"
             " (SELECT CName FROM IssueSlips WHERE IssueSlipNo = ?1 LIMIT 1)"));
@@ -200,14 +200,14 @@ bool DatabaseMerge::Planner::nameReturns(const QVariant &slip,
     return true;
 }
 
-std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVariant &key)
+std::optional<bool> MergePlanner::returnOfRemovedPurchase(const QVariant &key)
 {
     const QString purchases = DocumentKinds::of(DocumentKinds::Id::Purchase).header().name;
     const QSet<QString> removed = plan.removed.value(purchases);
     const QHash<QString, Plan::Planned> planned = plan.documents.value(purchases);
     LeftOut &looks = leftOutLooksOf();
     if (!looks.purchaseLine.isValid()) {
-        looks.purchaseLine = merge.m_db.prepare(QStringLiteral(
+        looks.purchaseLine = context.db.prepare(QStringLiteral(
             "SELECT 1 FROM PurchaseItems WHERE PID = ? AND ItemCode = ? AND BatchNo = ? LIMIT 1"));
         if (!looks.purchaseLine.isValid()) {
             failed(QStringLiteral("the purchase returns"), looks.purchaseLine.error());
@@ -215,7 +215,7 @@ std::optional<bool> DatabaseMerge::Planner::returnOfRemovedPurchase(const QVaria
         }
     }
     if (!looks.purchase.isValid()) {
-        looks.purchase = merge.m_other.prepare(QStringLiteral(
+        looks.purchase = context.other.prepare(QStringLiteral(
             "SELECT R.Supplier, R.IssueSlipNo, R.Rep_Date, R.ItemCode, R.Batch, R.Quantity,"
             " (SELECT group_concat(DISTINCT P.PID) FROM Purchase P"
             " JOIN PurchaseItems I ON I.PID = P.PID WHERE P.SName = R.Supplier"
