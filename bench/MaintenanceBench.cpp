@@ -34,7 +34,7 @@
 //        steps, the time and the longest call of some tables, so the sizes
 //        can be chosen, and, under the default sizes, the rows of every kept
 //        table it worked out against the shop's.
-// merge: a copy of each shop, keyed with the merge files' password, merged
+// merge: a copy of each shop (under its own key) merged
 //        into another copy of the same shop (so every row is present: nothing
 //        new), into a copy without the shop's last day of bills (a copy
 //        holding a day's new bills), and
@@ -624,7 +624,7 @@ struct MergeTimes
     double fileCopy = 0;
 };
 
-// The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
+// The merge of `otherShop`'s copy into a copy of
 // `openShop`, beside a plain pass reading every row of the merged tables of
 // the other file.
 std::optional<MergeTimes> benchMerge(const QString &label, const QString &openShop,
@@ -643,21 +643,12 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
         return std::nullopt;
     std::printf("\n%s (%.0f MB into %.0f MB)\n", qPrintable(label),
                 QFileInfo(otherPath).size() / 1e6, QFileInfo(openPath).size() / 1e6);
-    {
-        auto keyed = openCopy(otherPath);
-        if (!keyed)
-            return std::nullopt;
-        // The password is the program's constant, not a typed value.
-        const double rekey = timed([&] {
-            if (!keyed->exec(QStringLiteral("PRAGMA rekey = '%1'")
-                                 .arg(QString::fromLatin1(kMergePassword))))
-                std::fprintf(stderr, "rekey: %s\n", qPrintable(keyed->lastError()));
-        });
-        std::printf("  keying the copy as a merge file: %.0f ms (not the merge's)\n", rekey);
-    }
+    // The other file is read under the shop's own key, not keyed anew as a
+    // merge file: the merge reads a file alike whatever its key, and keying
+    // five years' file anew takes minutes.
     auto db = openCopy(openPath);
     QString error;
-    auto other = Database::openReadOnly(otherPath, kMergePassword, &error);
+    auto other = Database::openReadOnly(otherPath, kDatabasePassword, &error);
     if (!db || !other) {
         std::fprintf(stderr, "cannot open the merge file: %s\n", qPrintable(error));
         return std::nullopt;
@@ -756,7 +747,7 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
                 mineMs = timed([&] { open.run(mineRan, &error); });
             }
             if (error.isEmpty()) {
-                BenchTiming::RawConnection merged(otherPath, kMergePassword);
+                BenchTiming::RawConnection merged(otherPath);
                 theirsMs = timed([&] { merged.run(theirsRan, &error); });
             }
             if (!error.isEmpty())
@@ -787,7 +778,7 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
     QStringList tables;
     for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages())
         tables << stage.table;
-    std::printf("\n== The merge of a shop's copy keyed as a merge file into the shop (every "
+    std::printf("\n== The merge of a shop's copy into the shop (every "
                 "row present), and of the month into the five years, against a plain pass "
                 "reading every row of %s of the other file\n",
                 qPrintable(tables.join(QStringLiteral(", "))));
