@@ -1,8 +1,9 @@
 // Data maintenance on a month's and on five years' trade.
 //
-//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts] [month]
+//   maintenance_bench [reset] [rebuilds] [period] [deletion] [carry] [merge] [parts]
+//   [month | years]
 //   (reset, rebuilds, period and merge when none is named; "month": the
-//   month's shop alone)
+//   month's shop alone; "years": the five years' alone)
 //
 // reset: the reset after a back-up with "Delete All Sales Record" and
 //        "Delete All Type Entry" ticked ("Keep Price History" not, so the
@@ -33,7 +34,7 @@
 //        steps, the time and the longest call of some tables, so the sizes
 //        can be chosen, and, under the default sizes, the rows of every kept
 //        table it worked out against the shop's.
-// merge: a copy of each shop, keyed with the merge files' password, merged
+// merge: a copy of each shop (under its own key) merged
 //        into another copy of the same shop (so every row is present: nothing
 //        new), into a copy without the shop's last day of bills (a copy
 //        holding a day's new bills), and
@@ -42,7 +43,8 @@
 //        file. The aim: within 10 times the plain pass. The safety copy the
 //        merge takes first is timed apart. Where the other file is the
 //        month's, the statements the merge ran on both files are replayed
-//        through the C API alone ("raw") on fresh copies.
+//        through the C API alone ("raw") on fresh copies. With
+//        TESSELIN_BENCH_DETAIL, each stage's statements summed by their text.
 //
 // Built with the tests, it runs the tests' books check after the period
 // reset and after each merge, and counts each kind of document of both
@@ -80,6 +82,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdio>
@@ -560,6 +563,59 @@ bool withoutLastDay(const QString &path)
     return true;
 }
 
+// With TESSELIN_BENCH_DETAIL, where a merge's time goes: each statement of
+// either file summed over a stage (a look-up run once a row costs more in
+// all than any one run of it), those of 50 ms or more printed as the stage
+// ends, and the ten largest of the whole merge at its end.
+class MergeStatements
+{
+public:
+    // Takes what `trace` timed since the last look; `from` is where that
+    // look left it.
+    void take(const StatementTrace &trace, const char *file, qsizetype &from)
+    {
+        const QList<StatementTrace::Timed> &ran = trace.timed();
+        for (; from < ran.size(); ++from) {
+            Summed &summed = m_stage[QString::fromLatin1(file) + QStringLiteral(": ")
+                                     + ran.at(from).sql.simplified().left(150)];
+            summed.ms += ran.at(from).ms;
+            ++summed.runs;
+        }
+    }
+    void endStage(const QString &stage)
+    {
+        std::vector<std::pair<QString, Summed>> slow;
+        for (auto s = m_stage.cbegin(); s != m_stage.cend(); ++s) {
+            if (s.value().ms >= 50)
+                slow.emplace_back(s.key(), s.value());
+        }
+        std::sort(slow.begin(), slow.end(),
+                  [](const auto &a, const auto &b) { return a.second.ms > b.second.ms; });
+        for (const auto &[sql, summed] : slow) {
+            std::printf("      %7.0f ms %8lld runs  %s\n", summed.ms, summed.runs, qPrintable(sql));
+            m_largest.push_back({summed.ms, stage + QStringLiteral(" | ") + sql});
+        }
+        m_stage.clear();
+    }
+    void printLargest()
+    {
+        std::sort(m_largest.begin(), m_largest.end(),
+                  [](const auto &a, const auto &b) { return a.first > b.first; });
+        std::printf("  the ten largest statements:\n");
+        for (size_t i = 0; i < std::min<size_t>(10, m_largest.size()); ++i)
+            std::printf("    %7.0f ms  %s\n", m_largest[i].first, qPrintable(m_largest[i].second));
+    }
+
+private:
+    struct Summed
+    {
+        double ms = 0;
+        qint64 runs = 0;
+    };
+    QHash<QString, Summed> m_stage;
+    std::vector<std::pair<double, QString>> m_largest;
+};
+
 // What a merge took: its time and its plain pass's, none when it failed.
 struct MergeTimes
 {
@@ -568,7 +624,7 @@ struct MergeTimes
     double fileCopy = 0;
 };
 
-// The merge of `otherShop`'s copy, keyed as a merge file, into a copy of
+// The merge of `otherShop`'s copy into a copy of
 // `openShop`, beside a plain pass reading every row of the merged tables of
 // the other file.
 std::optional<MergeTimes> benchMerge(const QString &label, const QString &openShop,
@@ -587,21 +643,12 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
         return std::nullopt;
     std::printf("\n%s (%.0f MB into %.0f MB)\n", qPrintable(label),
                 QFileInfo(otherPath).size() / 1e6, QFileInfo(openPath).size() / 1e6);
-    {
-        auto keyed = openCopy(otherPath);
-        if (!keyed)
-            return std::nullopt;
-        // The password is the program's constant, not a typed value.
-        const double rekey = timed([&] {
-            if (!keyed->exec(QStringLiteral("PRAGMA rekey = '%1'")
-                                 .arg(QString::fromLatin1(kMergePassword))))
-                std::fprintf(stderr, "rekey: %s\n", qPrintable(keyed->lastError()));
-        });
-        std::printf("  keying the copy as a merge file: %.0f ms (not the merge's)\n", rekey);
-    }
+    // The other file is read under the shop's own key, not keyed anew as a
+    // merge file: the merge reads a file alike whatever its key, and keying
+    // five years' file anew takes minutes.
     auto db = openCopy(openPath);
     QString error;
-    auto other = Database::openReadOnly(otherPath, kMergePassword, &error);
+    auto other = Database::openReadOnly(otherPath, kDatabasePassword, &error);
     if (!db || !other) {
         std::fprintf(stderr, "cannot open the merge file: %s\n", qPrintable(error));
         return std::nullopt;
@@ -625,31 +672,56 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
     QString stage;
     QElapsedTimer stageClock;
     qint64 stageRows = 0;
+    const bool detail = qEnvironmentVariableIsSet("TESSELIN_BENCH_DETAIL");
+    MergeStatements statements;
+    // What the merge asks of each file, for the raw replay (or its times).
+    std::optional<StatementTrace> mine;
+    std::optional<StatementTrace> theirs;
+    qsizetype mineFrom = 0;
+    qsizetype theirsFrom = 0;
+    const auto traced = [&] {
+        if (!raw && !detail)
+            return;
+        // A trace kept whole only for the replay: else it is started again
+        // after each piece, so that five years' statements are never held.
+        if (mine && detail) {
+            statements.take(*mine, "open", mineFrom);
+            statements.take(*theirs, "other", theirsFrom);
+        }
+        if (!raw || !mine) {
+            mine.reset();
+            theirs.reset();
+            mine.emplace(*db);
+            theirs.emplace(*other);
+            mineFrom = theirsFrom = 0;
+        }
+    };
     const auto endStage = [&] {
+        traced();
         if (!stage.isEmpty())
             std::printf("  %-36s %9lld rows %8lld ms\n", qPrintable(stage), stageRows,
                         stageClock.elapsed());
+        if (detail)
+            statements.endStage(stage);
     };
     Loaded<MergeReport> report = MergeReport();
-    // What the merge asks of each file, for the raw replay.
-    std::optional<StatementTrace> mine;
-    std::optional<StatementTrace> theirs;
-    if (raw) {
-        mine.emplace(*db);
-        theirs.emplace(*other);
-    }
+    traced();
     const double total = timed([&] {
         report = DatabaseMerge::run(*db, *other, {}, [&](const WorkProgress &progress) {
             if (progress.step() != stage) {
                 endStage();
                 stage = progress.step();
                 stageClock.start();
+            } else {
+                traced();
             }
             stageRows = progress.total();
             return true;
         });
     });
     endStage();
+    if (detail)
+        statements.printLargest();
     const QStringList mineRan = mine ? mine->expanded() : QStringList();
     const QStringList theirsRan = theirs ? theirs->expanded() : QStringList();
     mine.reset();
@@ -675,7 +747,7 @@ std::optional<MergeTimes> benchMerge(const QString &label, const QString &openSh
                 mineMs = timed([&] { open.run(mineRan, &error); });
             }
             if (error.isEmpty()) {
-                BenchTiming::RawConnection merged(otherPath, kMergePassword);
+                BenchTiming::RawConnection merged(otherPath);
                 theirsMs = timed([&] { merged.run(theirsRan, &error); });
             }
             if (!error.isEmpty())
@@ -706,7 +778,7 @@ void mergeSection(const std::vector<Shop> &shops, const QDir &work)
     QStringList tables;
     for (const DatabaseMerge::Stage &stage : DatabaseMerge::stages())
         tables << stage.table;
-    std::printf("\n== The merge of a shop's copy keyed as a merge file into the shop (every "
+    std::printf("\n== The merge of a shop's copy into the shop (every "
                 "row present), and of the month into the five years, against a plain pass "
                 "reading every row of %s of the other file\n",
                 qPrintable(tables.join(QStringLiteral(", "))));
@@ -924,7 +996,9 @@ int main(int argc, char *argv[])
     work.mkpath(QStringLiteral("."));
     // "month" leaves the five years out: they are slow to write the first time.
     std::vector<GeneratedShop::Span> spans{GeneratedShop::Span::Month};
-    if (!wanted.removeAll(QStringLiteral("month")))
+    if (wanted.removeAll(QStringLiteral("years")))
+        spans = {GeneratedShop::Span::FiveYears};
+    else if (!wanted.removeAll(QStringLiteral("month")))
         spans.push_back(GeneratedShop::Span::FiveYears);
     if (wanted.isEmpty())
         wanted = {QStringLiteral("reset"), QStringLiteral("rebuilds"), QStringLiteral("period"),

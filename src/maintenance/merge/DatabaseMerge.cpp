@@ -346,6 +346,9 @@ WorkStep DatabaseMerge::next(WorkProgress &progress)
         if (!m_running) {
             if (!startStage())
                 return m_state;
+            // A master table alike in both files is not read (MergeMasters.cpp).
+            if (m_running && !m_running->allKept)
+                m_running->allKept = mastersAlike(m_running->stage);
         } else if (!mergeRows(progress)) {
             return m_state;
         }

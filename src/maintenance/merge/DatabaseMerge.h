@@ -129,6 +129,7 @@ private:
     // for a table of the documents' identities (DatabaseMerge.cpp).
     QString theirIdentityColumn(Running &running);
     bool startStage();
+    bool mastersAlike(const Stage &stage) const;
     bool preparePricing(Running &running);
     bool mergeRows(WorkProgress &progress);
     bool renamedRow(QVariantList &row);
