@@ -60,6 +60,15 @@ QString batchesOf(const DocumentKinds::Kind &kind)
     return QString();
 }
 
+// What this file records of a document at `revision` whose removal at
+// another counter it refused: the refusal stands for that revision, as a
+// change refused stands once its revision is recorded as seen, so a later
+// merge does not take the removal because the goods it needed arrived.
+QString removalRefused(const QString &revision)
+{
+    return QStringLiteral("removal refused at ") + revision;
+}
+
 } // namespace
 
 // The look-ups of both files' records of earlier revisions, and this file's
@@ -316,8 +325,12 @@ bool DatabaseMerge::Planner::removedThere()
         if (!here || revision.isEmpty())
             continue;
         const bool asItStood = lookedUp(kept.theirs, {removed, revision}, error);
+        const bool refusedBefore =
+            asItStood && lookedUp(kept.mine, {removed, removalRefused(revision)}, error);
         if (!error.isEmpty())
             return failed(what, error);
+        if (refusedBefore)
+            continue;
         const QString described = describedIn(merge.m_db, *kind, key);
         if (!asItStood) {
             merge.m_report.addSince(MergeReport::Since::NotTaken,
@@ -335,6 +348,7 @@ bool DatabaseMerge::Planner::removedThere()
             merge.m_report.addSince(MergeReport::Since::NotTaken,
                                     QStringLiteral("%1: removed at the other counter, but %2")
                                         .arg(described, *refused));
+            plan.revisionsSeen.emplace_back(removed, removalRefused(revision));
             continue;
         }
         merge.m_report.addSince(MergeReport::Since::Removed, described);

@@ -333,6 +333,14 @@ enum class Fate {
     Either,     // a return whose bill or purchase changed: in or out
 };
 
+// What a counter's history of a document records of a removal at another
+// counter it refused while the document stood at `change`: the refusal
+// stands, the same removal merged again is not tried again.
+QString removalRefusedAt(const QString &change)
+{
+    return QStringLiteral("removal refused at ") + change;
+}
+
 struct Expected
 {
     Fate fate;
@@ -460,6 +468,8 @@ std::map<QString, Expected> expectedOf(Counter &into, Counter &from)
     for (const auto &[identity, history] : from.deleted) {
         const auto here = into.held.find(identity);
         if (here == into.held.end() || from.held.count(identity))
+            continue;
+        if (here->second.seen.count(removalRefusedAt(here->second.now)))
             continue;
         Expected &document = expected[identity];
         const Held &held = into.documents.at(identity);
@@ -722,6 +732,13 @@ private:
             mine.now = theirs.now;
             mine.seen.insert(theirs.seen.begin(), theirs.seen.end());
         };
+        // A removal there of the document as it stood here, refused here.
+        const auto refused = [&] {
+            History &mine = m_shop.held[identity];
+            const auto there = from.deleted.find(identity);
+            if (there != from.deleted.end() && there->second.seen.count(mine.now))
+                mine.seen.insert(removalRefusedAt(mine.now));
+        };
         const auto removed = [&] {
             m_shop.deleted[identity] = m_shop.held[identity];
             m_shop.held.erase(identity);
@@ -760,6 +777,8 @@ private:
                 faults << what + QStringLiteral(": not taken from the other counter, not named");
             if (from.held.count(identity))
                 seen();
+            else
+                refused();
             break;
         case Fate::Removed:
             if (held)
@@ -774,6 +793,8 @@ private:
             else if (found->second.says != document.says || !named(MergeReport::Since::NotTaken))
                 faults << what + QStringLiteral(": deleted at the other counter, neither removed"
                                                 " nor kept as it stood and named");
+            else
+                refused();
             break;
         case Fate::Out:
             if (held)
