@@ -154,14 +154,6 @@ Documents documentsOf(Sequence &s)
 
 // ---- the steps
 
-bool billSaved(SaleBillStore &store, SaleBill &bill)
-{
-    store.calGrandTotal(bill);
-    const ActionResult saved = store.save(bill);
-    EXPECT_TRUE(saved.done) << saved.message().toStdString();
-    return saved.done;
-}
-
 // A line of a stored bill picked, another quantity typed and the bill
 // saved; a refusal (short stock, goods returned) is no step taken.
 bool quantityChanged(Sequence &s)
@@ -170,9 +162,8 @@ bool quantityChanged(Sequence &s)
     if (!opened)
         return false;
     SaleBillStore store(s.db(), *opened->policy);
-    SaleLineEditor line = store.newLine();
-    const int row = s.below(int(opened->bill.lines.size()));
-    if (!store.pickLine(opened->bill, row, line).ok() || !line.picked)
+    SaleLineEditor line;
+    if (!storedLinePicked(s, store, opened->bill, line))
         return false;
     typeQuantity(line, QString::number(1 + s.below(6)));
     line.calculate();
