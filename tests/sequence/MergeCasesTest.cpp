@@ -290,31 +290,30 @@ void renameTheDoctor(Sequence &shop, const QString &name)
     shop.doctor = name;
 }
 
-// An item moved into another category in the item window: picked, its
-// category typed over, saved.
-void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+// An item picked in the item window, typed over by `change`, saved.
+void itemSaved(Sequence &shop, const QString &category, const QString &code,
+               const std::function<void(ItemForm &)> &change)
 {
     ItemStore items(shop.db());
-    const Loaded<std::optional<ItemForm>> loaded = items.load(from, code);
+    const Loaded<std::optional<ItemForm>> loaded = items.load(category, code);
     ASSERT_TRUE(loaded.ok() && loaded->has_value());
     ItemForm form = **loaded;
     const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
-    form.category = to;
-    const ItemSaveResult moved = items.save(form, &picked, QDate(2027, 6, 1));
-    ASSERT_TRUE(moved.done) << moved.message().toStdString();
+    change(form);
+    const ItemSaveResult saved = items.save(form, &picked, QDate(2027, 6, 1));
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
 }
 
-// An item's code typed over in the item window: picked, saved under `to`.
+// An item moved into another category in the item window.
+void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+{
+    itemSaved(shop, from, code, [&to](ItemForm &form) { form.category = to; });
+}
+
+// An item's code typed over in the item window.
 void newCode(Sequence &shop, const QString &category, const QString &from, const QString &to)
 {
-    ItemStore items(shop.db());
-    const Loaded<std::optional<ItemForm>> loaded = items.load(category, from);
-    ASSERT_TRUE(loaded.ok() && loaded->has_value());
-    ItemForm form = **loaded;
-    const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
-    form.itemCode = to;
-    const ItemSaveResult changed = items.save(form, &picked, QDate(2027, 6, 1));
-    ASSERT_TRUE(changed.done) << changed.message().toStdString();
+    itemSaved(shop, category, from, [&to](ItemForm &form) { form.itemCode = to; });
 }
 
 // The works renamed in the godown window.
