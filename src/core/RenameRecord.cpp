@@ -260,4 +260,19 @@ QString Names::code(const QString &code) const
     return m_codes.value(folded(code), code);
 }
 
+QString Names::code(const QString &code, const QString &batch) const
+{
+    if (!m_batchCodes.isEmpty() && !code.isEmpty()) {
+        const auto followed = m_batchCodes.constFind(itemKey(code, batch));
+        if (followed != m_batchCodes.constEnd())
+            return *followed;
+    }
+    return Names::code(code);
+}
+
+void Names::followBatch(const QString &code, const QString &batch, const QString &to)
+{
+    m_batchCodes.insert(itemKey(code, batch), to);
+}
+
 } // namespace RenameRecord

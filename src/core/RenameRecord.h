@@ -91,6 +91,15 @@ public:
     References::Item item(const References::Item &item) const;
     // A code named alone (a batch row's) stands for here.
     QString code(const QString &code) const;
+    // The same beside its batch (a batch row's, a return's): where an item's
+    // code changed while another category kept the old one, the batches
+    // given to followBatch follow it.
+    QString code(const QString &code, const QString &batch) const;
+    // The batch `batch` of `code` (another file's) belongs to an item whose
+    // code is `to` here: its rows name `to`.
+    void followBatch(const QString &code, const QString &batch, const QString &to);
+    // The codes batches follow so.
+    QStringList followedCodes() const { return QStringList(m_batchCodes.values()); }
 
 private:
     bool m_empty = true;
@@ -99,6 +108,7 @@ private:
     QHash<QString, QHash<QString, QString>> m_names;
     QHash<QString, References::Item> m_items;
     QHash<QString, QString> m_codes;
+    QHash<QString, QString> m_batchCodes; // by code and batch (itemKey)
 };
 
 } // namespace RenameRecord

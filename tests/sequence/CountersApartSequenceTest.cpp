@@ -154,14 +154,6 @@ Documents documentsOf(Sequence &s)
 
 // ---- the steps
 
-bool billSaved(SaleBillStore &store, SaleBill &bill)
-{
-    store.calGrandTotal(bill);
-    const ActionResult saved = store.save(bill);
-    EXPECT_TRUE(saved.done) << saved.message().toStdString();
-    return saved.done;
-}
-
 // A line of a stored bill picked, another quantity typed and the bill
 // saved; a refusal (short stock, goods returned) is no step taken.
 bool quantityChanged(Sequence &s)
@@ -170,9 +162,8 @@ bool quantityChanged(Sequence &s)
     if (!opened)
         return false;
     SaleBillStore store(s.db(), *opened->policy);
-    SaleLineEditor line = store.newLine();
-    const int row = s.below(int(opened->bill.lines.size()));
-    if (!store.pickLine(opened->bill, row, line).ok() || !line.picked)
+    SaleLineEditor line;
+    if (!storedLinePicked(s, store, opened->bill, line))
         return false;
     typeQuantity(line, QString::number(1 + s.below(6)));
     line.calculate();
@@ -333,6 +324,14 @@ enum class Fate {
     Either,     // a return whose bill or purchase changed: in or out
 };
 
+// What a counter's history of a document records of a removal at another
+// counter it refused while the document stood at `change`: the refusal
+// stands, the same removal merged again is not tried again.
+QString removalRefusedAt(const QString &change)
+{
+    return QStringLiteral("removal refused at ") + change;
+}
+
 struct Expected
 {
     Fate fate;
@@ -460,6 +459,8 @@ std::map<QString, Expected> expectedOf(Counter &into, Counter &from)
     for (const auto &[identity, history] : from.deleted) {
         const auto here = into.held.find(identity);
         if (here == into.held.end() || from.held.count(identity))
+            continue;
+        if (here->second.seen.count(removalRefusedAt(here->second.now)))
             continue;
         Expected &document = expected[identity];
         const Held &held = into.documents.at(identity);
@@ -722,6 +723,13 @@ private:
             mine.now = theirs.now;
             mine.seen.insert(theirs.seen.begin(), theirs.seen.end());
         };
+        // A removal there of the document as it stood here, refused here.
+        const auto refused = [&] {
+            History &mine = m_shop.held[identity];
+            const auto there = from.deleted.find(identity);
+            if (there != from.deleted.end() && there->second.seen.count(mine.now))
+                mine.seen.insert(removalRefusedAt(mine.now));
+        };
         const auto removed = [&] {
             m_shop.deleted[identity] = m_shop.held[identity];
             m_shop.held.erase(identity);
@@ -760,6 +768,8 @@ private:
                 faults << what + QStringLiteral(": not taken from the other counter, not named");
             if (from.held.count(identity))
                 seen();
+            else
+                refused();
             break;
         case Fate::Removed:
             if (held)
@@ -774,6 +784,8 @@ private:
             else if (found->second.says != document.says || !named(MergeReport::Since::NotTaken))
                 faults << what + QStringLiteral(": deleted at the other counter, neither removed"
                                                 " nor kept as it stood and named");
+            else
+                refused();
             break;
         case Fate::Out:
             if (held)

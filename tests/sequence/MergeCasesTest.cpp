@@ -10,6 +10,7 @@
 #include "core/FileUpgrade.h"
 #include "core/References.h"
 #include "core/Schema.h"
+#include "masters/BatchCategory.h"
 #include "masters/ItemStore.h"
 #include "masters/LocationStore.h"
 #include "enquiries/StockCorrection.h"
@@ -289,18 +290,30 @@ void renameTheDoctor(Sequence &shop, const QString &name)
     shop.doctor = name;
 }
 
-// An item moved into another category in the item window: picked, its
-// category typed over, saved.
-void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+// An item picked in the item window, typed over by `change`, saved.
+void itemSaved(Sequence &shop, const QString &category, const QString &code,
+               const std::function<void(ItemForm &)> &change)
 {
     ItemStore items(shop.db());
-    const Loaded<std::optional<ItemForm>> loaded = items.load(from, code);
+    const Loaded<std::optional<ItemForm>> loaded = items.load(category, code);
     ASSERT_TRUE(loaded.ok() && loaded->has_value());
     ItemForm form = **loaded;
     const PickedItem picked{form.category, form.itemCode, form.priority, form.quantity};
-    form.category = to;
-    const ItemSaveResult moved = items.save(form, &picked, QDate(2027, 6, 1));
-    ASSERT_TRUE(moved.done) << moved.message().toStdString();
+    change(form);
+    const ItemSaveResult saved = items.save(form, &picked, QDate(2027, 6, 1));
+    ASSERT_TRUE(saved.done) << saved.message().toStdString();
+}
+
+// An item moved into another category in the item window.
+void moveToCategory(Sequence &shop, const QString &code, const QString &from, const QString &to)
+{
+    itemSaved(shop, from, code, [&to](ItemForm &form) { form.category = to; });
+}
+
+// An item's code typed over in the item window.
+void newCode(Sequence &shop, const QString &category, const QString &from, const QString &to)
+{
+    itemSaved(shop, category, from, [&to](ItemForm &form) { form.itemCode = to; });
 }
 
 // The works renamed in the godown window.
@@ -775,6 +788,57 @@ TEST(MergedBatches, OfOneNumberUnderTwoCategoriesAreRefused)
     EXPECT_EQ(ShopFigures::of(open).lines(), figures);
     EXPECT_EQ(registerFaults(open), QStringList());
     expectBooksBalance(open.db());
+}
+
+// One code in two categories (TAB/X1 and CAP/X1), each with a batch; a copy
+// taken; here the tablets take the code X9, and only their batch follows.
+// The copy, still knowing X1, bills the tablets' batch and the capsules',
+// takes one tablet back (a strip of three: 10 - 1 + 1/3 left in the batch),
+// and buys the tablets into a batch of its own.
+// Merged back, each row names the code this file gives its category: the
+// tablets' batches, return and lines X9, the capsules' X1; each item's stock
+// is the sum of its batches. Merged again, nothing changes.
+TEST(MergedRenames, ANewCodeOfOneCategoryOfASharedCodeTakesTheCopysBatchesOfIt)
+{
+    Sequence open(1);
+    Sequence copy(2);
+    buy(open, kDay, "TAB", "X1", "B5", 10);
+    buy(open, kDay, "CAP", "X1", "C5", 10);
+    copy.copyOf(open);
+    newCode(open, "TAB", "X1", "X9");
+    sell(copy, kDay.addDays(1), {{"TAB", "B5", "3"}, {"CAP", "C5", "2"}});
+    returnSold(copy, kDay.addDays(1), 1, "B5", 1);
+    buy(copy, kDay.addDays(1), "TAB", "X1", "B8", 4);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Copy.mdb"));
+    ASSERT_TRUE(writeMergeFile(copy, file));
+    const std::optional<QString> merged = mergeByTheRules(open, file);
+    ASSERT_TRUE(merged.has_value());
+    EXPECT_EQ(open.column("SELECT ItemCode || '/' || BatchNo || ' ' || printf('%g', Quantity)"
+                          " FROM LocationItem WHERE BatchNo IN ('B5', 'B8', 'C5')"
+                          " ORDER BY BatchNo, ItemCode"),
+              (QStringList{"X9/B5 9.33333", "X9/B8 4", "X1/C5 8"}))
+        << merged->toStdString();
+    EXPECT_EQ(open.column("SELECT ItemCode || '/' || BatchNo FROM Cust_Replacement"),
+              QStringList{"X9/B5"});
+    EXPECT_EQ(open.column("SELECT Category || '/' || ItemCode || '/' || BatchNo FROM SaleItems"
+                          " WHERE BatchNo IN ('B5', 'C5') UNION ALL"
+                          " SELECT Category || '/' || ItemCode || '/' || BatchNo FROM PurchaseItems"
+                          " WHERE BatchNo IN ('B5', 'B8', 'C5') ORDER BY 1"),
+              (QStringList{"CAP/X1/C5", "CAP/X1/C5", "TAB/X9/B5", "TAB/X9/B5", "TAB/X9/B8"}));
+    const QString stock = QStringLiteral("SELECT Category || '/' || ItemCode || ' '"
+                                         " || printf('%g', Quantity) || ' ' || printf('%g', %1)"
+                                         " FROM ItemInfo WHERE ItemCode IN ('X1', 'X9')"
+                                         " ORDER BY Category")
+                              .arg(BatchCategory::stockOf(QStringLiteral("ItemInfo")));
+    EXPECT_EQ(open.column(stock), (QStringList{"CAP/X1 8 8", "TAB/X9 13.3333 13.3333"}));
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
+    const QStringList before = contents(open);
+    const std::optional<QString> again = mergeByTheRules(open, file);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(contents(open), before) << again->toStdString();
 }
 
 // Renames made at the other counter that cannot be made here: the doctor's

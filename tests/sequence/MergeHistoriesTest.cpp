@@ -371,6 +371,41 @@ TEST_P(MergeHistoriesTest, ASecondMergeTakesWhatOnlyTheCopyChanged)
         EXPECT_TRUE(report.contains(named)) << named.toStdString() << "\n" << report.toStdString();
 }
 
+// A removal refused stays refused: the copy deletes purchase 3 and buys
+// batch B9 again on a purchase of its own, while 8 of B9 are sold here. The first
+// merge keeps purchase 3 (without it B9 would fall below zero) and brings
+// the copy's in (purchase 4 here); merged again, the same file finds B9 full enough, but the
+// removal was decided already: nothing changes.
+TEST(MergedHistories, ARemovalRefusedOnceIsNotTakenByTheSameFileMergedAgain)
+{
+    Sequence open(1);
+    Sequence copy(2);
+    sharedBeforeTheCases(open, copy);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    sell(open, kDay, {{"TAB", "B9", "8"}});
+    purchaseDeleted(copy, 3);
+    ASSERT_GT(buy(copy, kDay, "TAB", "P500", "B9", 10), 0);
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    QTemporaryDir folder;
+    const QString file = folder.filePath("Copy.mdb");
+    ASSERT_TRUE(writeMergeFile(copy, file));
+    const std::optional<QString> merged = mergeByTheRules(open, file);
+    ASSERT_TRUE(merged.has_value());
+    EXPECT_TRUE(merged->contains("purchase 3, ")) << merged->toStdString();
+    EXPECT_TRUE(merged->contains("removed at the other counter, but here: ")) << merged->toStdString();
+    EXPECT_EQ(open.column("SELECT PID FROM PurchaseMaster ORDER BY PID"),
+              (QStringList{"1", "2", "3", "4"}));
+    const ShopFigures once = ShopFigures::of(open);
+    const std::optional<QString> again = mergeByTheRules(open, file);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE(again->contains("removed here too")) << again->toStdString();
+    EXPECT_EQ(open.column("SELECT PID FROM PurchaseMaster ORDER BY PID"),
+              (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(ShopFigures::of(open).lines(), once.lines());
+    EXPECT_EQ(registerFaults(open), QStringList());
+    expectBooksBalance(open.db());
+}
+
 // The revisions a second merge brings: the copy's bill, changed there, stands
 // here at the copy's revision, its earlier ones recorded, so a merge of the
 // shop back into the copy finds the two alike.

@@ -15,7 +15,9 @@
 // account, the file of a shop as a merge opens it, and every figure the
 // party reports and the stock registers read.
 
+class SaleBillStore;
 class VoucherPolicy;
+struct SaleLineEditor;
 
 // One retail bill (or a bill of `policy`'s window) of the shop's doctor on
 // `day` selling each (category, batch, quantity) from the batches in stock,
@@ -37,6 +39,12 @@ struct OpenedBill
     SaleBill bill;
 };
 std::optional<OpenedBill> openStoredBill(Sequence &shop, const QStringList &types = {});
+// A line of the opened bill drawn and picked into `line` as the window's
+// grid picks it; false when none was picked.
+bool storedLinePicked(Sequence &shop, SaleBillStore &store, const SaleBill &bill,
+                      SaleLineEditor &line);
+// The bill totalled and saved as its window saves it; a refusal fails the test.
+bool billSaved(SaleBillStore &store, SaleBill &bill);
 
 // One purchase from the shop's supplier of `quantity` of an item into a
 // batch, on `day`, saved; its id.

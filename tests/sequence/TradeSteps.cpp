@@ -172,10 +172,7 @@ bool saleBill(Sequence &s, const BillPolicy &policy, const QString &type, const 
     if (!added)
         return false;
     bill.totals.payment = s.below(2) * 50;
-    store.calGrandTotal(bill);
-    const ActionResult saved = store.save(bill);
-    EXPECT_TRUE(saved.done) << saved.message().toStdString();
-    return saved.done;
+    return billSaved(store, bill);
 }
 
 } // namespace
@@ -206,6 +203,22 @@ std::optional<OpenedBill> openStoredBill(Sequence &s, const QStringList &types)
     return opened;
 }
 
+bool storedLinePicked(Sequence &s, SaleBillStore &store, const SaleBill &bill,
+                      SaleLineEditor &line)
+{
+    line = store.newLine();
+    EXPECT_TRUE(store.pickLine(bill, s.below(int(bill.lines.size())), line).ok());
+    return line.picked.has_value();
+}
+
+bool billSaved(SaleBillStore &store, SaleBill &bill)
+{
+    store.calGrandTotal(bill);
+    const ActionResult saved = store.save(bill);
+    EXPECT_TRUE(saved.done) << saved.message().toStdString();
+    return saved.done;
+}
+
 namespace {
 
 bool lineAddedToStoredBill(Sequence &s)
@@ -219,10 +232,7 @@ bool lineAddedToStoredBill(Sequence &s)
     // Left unsaved, the bill keeps its pair at the header the Add wrote.
     if (s.chance(40))
         return true;
-    store.calGrandTotal(opened->bill);
-    const ActionResult saved = store.save(opened->bill);
-    EXPECT_TRUE(saved.done) << saved.message().toStdString();
-    return saved.done;
+    return billSaved(store, opened->bill);
 }
 
 bool lineRemovedFromBill(Sequence &s)
@@ -231,10 +241,8 @@ bool lineRemovedFromBill(Sequence &s)
     if (!opened)
         return false;
     SaleBillStore store(s.db(), *opened->policy);
-    SaleLineEditor line = store.newLine();
-    const int row = s.below(int(opened->bill.lines.size()));
-    EXPECT_TRUE(store.pickLine(opened->bill, row, line).ok());
-    if (!line.picked)
+    SaleLineEditor line;
+    if (!storedLinePicked(s, store, opened->bill, line))
         return false;
     const bool dropSlip = s.chance(70);
     const ActionResult removed = store.deleteLine(opened->bill, line, [&](const QString &question) {

@@ -48,7 +48,7 @@ QString namedHere(const RenameRecord::Names &names, bool godownRow, const QVaria
         const References::Item renamed = names.item({batch.toString(), item.toString()});
         return batchKey(renamed.code, renamed.category);
     }
-    return batchKey(names.code(item.toString()), batch);
+    return batchKey(names.code(item.toString(), batch.toString()), batch);
 }
 
 QString itemNamedHere(const RenameRecord::Names &names, const QVariant &item)

@@ -190,8 +190,8 @@ WorkStep MergePlanner::batchCategories(MergeWalk::Piece &piece, WorkProgress &pr
         // Named as this file names it: an item whose category changed here
         // brings its batch into its category here.
         const QString theirItem = walk.theirs.text(0).trimmed();
-        const QString item = plan.renames.code(theirItem).trimmed();
         QString batch = walk.theirs.text(1).trimmed();
+        const QString item = plan.renames.code(theirItem, batch).trimmed();
         // A renumbered production voucher's product comes in under its
         // new number.
         if (const auto renamed = plan.productBatches.constFind(batchKey(item, batch));

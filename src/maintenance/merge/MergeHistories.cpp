@@ -61,6 +61,15 @@ QString batchesOf(const DocumentKinds::Kind &kind)
     return QString();
 }
 
+// What this file records of a document at `revision` whose removal at
+// another counter it refused: the refusal stands for that revision, as a
+// change refused stands once its revision is recorded as seen, so a later
+// merge does not take the removal because the goods it needed arrived.
+QString removalRefused(const QString &revision)
+{
+    return QStringLiteral("removal refused at ") + revision;
+}
+
 } // namespace
 
 // The look-ups of both files' records of earlier revisions, and this file's
@@ -317,8 +326,12 @@ bool MergePlanner::removedThere()
         if (!here || revision.isEmpty())
             continue;
         const bool asItStood = lookedUp(kept.theirs, {removed, revision}, error);
+        const bool refusedBefore =
+            asItStood && lookedUp(kept.mine, {removed, removalRefused(revision)}, error);
         if (!error.isEmpty())
             return failed(what, error);
+        if (refusedBefore)
+            continue;
         const QString described = describedIn(context.db, *kind, key);
         if (!asItStood) {
             context.report.addSince(MergeReport::Since::NotTaken,
@@ -336,6 +349,7 @@ bool MergePlanner::removedThere()
             context.report.addSince(MergeReport::Since::NotTaken,
                                     QStringLiteral("%1: removed at the other counter, but %2")
                                         .arg(described, *refused));
+            plan.revisionsSeen.emplace_back(removed, removalRefused(revision));
             continue;
         }
         context.report.addSince(MergeReport::Since::Removed, described);

@@ -145,6 +145,7 @@ bool MergePlanner::documentsPlanned()
             if (const QString here = plan.renames.code(item); here != item)
                 plan.items << here;
         }
+        plan.items << plan.renames.followedCodes();
     }
     return true;
 }
@@ -162,10 +163,10 @@ bool MergePlanner::productBatches()
         // Renumbered now, or by an earlier merge of the file.
         const QString old = numericKey(products.value(0));
         const auto planned = renumbered->constFind(old);
+        const QString made = BatchCategory::productionBatch(qint64(numberOf(products.value(0))));
         if (planned != renumbered->constEnd() && numericKey(planned->key) != old)
             plan.productBatches.insert(
-                batchKey(plan.renames.code(products.value(1).toString()),
-                         BatchCategory::productionBatch(qint64(numberOf(products.value(0))))),
+                batchKey(plan.renames.code(products.value(1).toString(), made), made),
                 BatchCategory::productionBatch(planned->key.toLongLong()));
     }
     if (!products.error().isEmpty()) {

@@ -4,6 +4,8 @@
 #include "core/Schema.h"
 #include "maintenance/merge/MergePlanner.h"
 #include "maintenance/merge/MergeValues.h"
+#include "masters/BatchCategory.h"
+#include "masters/GodownRows.h"
 
 namespace {
 
@@ -28,6 +30,45 @@ constexpr OwnKey kOwnKeys[] = {
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
+}
+
+// Where this file gave one category's item a new code while another
+// category kept the old one, only that item's batches took the new code
+// (the record's CodesToo unset): the other file's batch rows and returns
+// naming the old code follow only where their batch is that item's there,
+// as the other file's documents tell it. Empty, or what failed.
+QString batchesOfNewCodes(Database &db, Database &other, const QSet<QString> &theirs,
+                          RenameRecord::Names &names)
+{
+    const Loaded<std::vector<RenameRecord::Made>> made = RenameRecord::made(db, theirs);
+    if (!made.ok())
+        return made.message();
+    // A file written before the stock corrections were kept has none.
+    const bool corrected =
+        other.prepare(QStringLiteral("SELECT 1 FROM StockMovement LIMIT 0")).isValid();
+    Statement batches;
+    for (const RenameRecord::Made &rename : *made) {
+        if (rename.kind != Ref::ItemCode || rename.codesToo || rename.from.code == rename.to.code)
+            continue;
+        if (!batches.isValid()) {
+            batches = other.prepare(
+                QStringLiteral("SELECT l.ItemCode, l.BatchNo FROM LocationItem l"
+                               " WHERE l.ItemCode = ? AND %1 AND %2 = ? COLLATE NOCASE")
+                    .arg(GodownRows::isBatchRow(QStringLiteral("l")),
+                         BatchCategory::of(QStringLiteral("l"), corrected)));
+            if (!batches.isValid())
+                return batches.error();
+        }
+        const QString to = names.item(rename.from).code;
+        batches.bindAll({rename.from.code, rename.from.category});
+        while (batches.next())
+            names.followBatch(batches.text(0), batches.text(1), to);
+        const QString error = batches.error();
+        batches.reset();
+        if (!error.isEmpty())
+            return error;
+    }
+    return QString();
 }
 
 } // namespace
@@ -86,6 +127,13 @@ MergeRenames::MergeRenames(const QString &table,
             m_codes.push_back(codes[i]);
         }
     }
+    // A code named alone is told by its batch where an item's new code left
+    // another category's batches under the old one.
+    if (!m_codes.empty()) {
+        m_batch = positionOf(columns, QStringLiteral("BatchNo"));
+        if (m_batch < 0)
+            m_batch = positionOf(columns, QStringLiteral("Batch"));
+    }
     if (m_paidInto >= 0) {
         m_billType = positionOf(columns, QStringLiteral("BillType"));
         m_formDate = positionOf(columns, QStringLiteral("FormDate"));
@@ -136,7 +184,8 @@ bool MergeRenames::rename(const RenameRecord::Names &names, const QSet<QString> 
         if (godownRow)
             renameItem(m_batch, code);
         else if (!row[code].isNull())
-            renamed(code, names.code(textOf(row[code])));
+            renamed(code, m_batch < 0 ? names.code(textOf(row[code]))
+                                      : names.code(textOf(row[code]), textOf(row[m_batch])));
     }
     for (const auto &[category, code] : m_items)
         renameItem(category, code);
@@ -187,6 +236,9 @@ bool MergePlanner::beginRenames()
     if (!mine.ok())
         return failed(what, mine.message());
     plan.renames = *mine;
+    if (const QString error = batchesOfNewCodes(context.db, context.other, *theirs, plan.renames);
+        !error.isEmpty())
+        return failed(what, error);
     // A godown row written under a godown's name here is one all the same.
     for (const QString &godown : QSet<QString>(plan.godowns))
         plan.godowns.insert(plan.renames.name(Schema::Ref::Godown, godown).trimmed().toCaseFolded());
