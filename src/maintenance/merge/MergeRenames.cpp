@@ -40,6 +40,9 @@ QString textOf(const QVariant &value)
 QString batchesOfNewCodes(Database &db, Database &other, const QSet<QString> &theirs,
                           RenameRecord::Names &names)
 {
+    // Names read from no rename here: nothing to follow, and no read of the record again.
+    if (names.empty())
+        return QString();
     const Loaded<std::vector<RenameRecord::Made>> made = RenameRecord::made(db, theirs);
     if (!made.ok())
         return made.message();
